@@ -6,19 +6,15 @@
 #include <memory>
 
 namespace engine {
-namespace {
-
-std::string Demangle(const std::type_info& type) {
+std::string DemangledName(const std::type_info& type) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> name(
       abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
   return status == 0 && name ? name.get() : type.name();
 }
 
-}  // namespace
-
 MissingReferenceError::MissingReferenceError(const std::type_info& type)
-    : std::runtime_error("The object of type '" + Demangle(type) +
+    : std::runtime_error("The object of type '" + DemangledName(type) +
                          "' has been destroyed but you are still trying to access it.") {}
 
 }  // namespace engine

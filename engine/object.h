@@ -10,6 +10,9 @@
 
 namespace engine {
 
+// Readable C++ name of a type, for messages
+std::string DemangledName(const std::type_info& type);
+
 struct Liveness {
   bool alive = true;
 };

@@ -1,0 +1,51 @@
+// Content loaded by name: every JSON file under the content folders is found by its file name
+// without extension. Assets are loaded once and kept for the life of the world.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/asset.h"
+
+namespace engine {
+
+class TypeRegistry;
+
+class Resources {
+ public:
+  explicit Resources(TypeRegistry& types) : types_(types) {}
+
+  // Later folders do not replace names found in earlier ones
+  void AddContentDir(const std::filesystem::path& folder);
+
+  // Null, with an error logged, when there is no such content or it is not a T
+  template <class T>
+  T* Load(std::string_view name) {
+    Asset* asset = LoadAsset(name);
+    T* typed = dynamic_cast<T*>(asset);
+    if (asset && !typed) ReportWrongType(*asset, typeid(T));
+    return typed;
+  }
+  Asset* LoadAsset(std::string_view name);
+  // Whether content of that name exists (loads nothing)
+  bool Exists(std::string_view name) const;
+
+  // Code-made assets, found by their name like loaded ones
+  void Add(std::unique_ptr<Asset> asset);
+
+ private:
+  static void ReportWrongType(const Asset& asset, const std::type_info& wanted);
+  Asset* LoadFile(const std::string& name, const std::filesystem::path& file);
+
+  TypeRegistry& types_;
+  std::map<std::string, std::filesystem::path, std::less<>> index_;
+  std::map<std::string, std::unique_ptr<Asset>, std::less<>> loaded_;
+  std::vector<std::string> failed_;
+};
+
+}  // namespace engine

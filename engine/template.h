@@ -1,0 +1,29 @@
+// An object template (one root) or a scene (several roots) as read from a content file; the
+// world builds live objects from it.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+#include "engine/asset.h"
+
+namespace engine {
+
+class Template : public Asset {
+ public:
+  Template(std::filesystem::path file, nlohmann::json roots, bool isScene)
+      : file_(std::move(file)), roots_(std::move(roots)), isScene_(isScene) {}
+
+  const std::filesystem::path& file() const { return file_; }
+  // An array of object descriptions
+  const nlohmann::json& roots() const { return roots_; }
+  bool isScene() const { return isScene_; }
+
+ private:
+  std::filesystem::path file_;
+  nlohmann::json roots_;
+  bool isScene_;
+};
+
+}  // namespace engine

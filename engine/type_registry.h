@@ -1,0 +1,65 @@
+// The component and asset types that content may name, each with its one field declaration
+// (a `Reflect(visitor)` member template) driving loading, cloning and the inspector.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/field_reader.h"
+#include "engine/field_writer.h"
+
+namespace engine {
+
+class Asset;
+class Component;
+
+template <class T>
+concept HasFields = requires(T& value, FieldReader& reader, FieldWriter& writer) {
+  value.Reflect(reader);
+  value.Reflect(writer);
+};
+
+class TypeRegistry {
+ public:
+  struct Entry {
+    std::string name;
+    std::function<std::unique_ptr<Object>()> create;
+    std::function<void(Object&, FieldReader&)> read;
+    std::function<void(const Object&, FieldWriter&)> write;
+    bool isAsset = false;
+  };
+
+  template <class T>
+  void Register(std::string name) {
+    Entry entry;
+    entry.name = name;
+    entry.create = [] { return std::make_unique<T>(); };
+    if constexpr (HasFields<T>) {
+      entry.read = [](Object& object, FieldReader& reader) {
+        static_cast<T&>(object).Reflect(reader);
+      };
+      entry.write = [](const Object& object, FieldWriter& writer) {
+        const_cast<T&>(static_cast<const T&>(object)).Reflect(writer);
+      };
+    } else {
+      entry.read = [](Object&, FieldReader&) {};
+      entry.write = [](const Object&, FieldWriter&) {};
+    }
+    entry.isAsset = std::is_base_of_v<Asset, T>;
+    byType_[std::type_index(typeid(T))] = name;
+    byName_[std::move(name)] = std::move(entry);
+  }
+
+  const Entry* Find(std::string_view name) const;
+  const Entry* Find(const std::type_info& type) const;
+
+ private:
+  std::map<std::string, Entry, std::less<>> byName_;
+  std::unordered_map<std::type_index, std::string> byType_;
+};
+
+}  // namespace engine

@@ -1,0 +1,393 @@
+#include "engine/world.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/build_settings.h"
+#include "engine/component.h"
+#include "engine/log.h"
+#include "engine/template.h"
+#include "engine/template_builder.h"
+
+namespace engine {
+namespace {
+
+bool RunsBefore(const Component* a, const Component* b) {
+  if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
+  return a < b;
+}
+
+template <class Entry>
+bool EntryBefore(const Entry& a, const Entry& b) {
+  return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+}
+
+}  // namespace
+
+World::World(WorldSettings settings)
+    : settings_(std::move(settings)),
+      resources_(types_),
+      scenes_(*this),
+      coroutines_(time_),
+      events_([this] { return EventLog::Clock{time_.frameCount, time_.time}; }) {
+  types_.Register<BuildSettings>("BuildSettings");
+  if (!settings_.contentDir.empty()) resources_.AddContentDir(settings_.contentDir);
+  prefs_ = settings_.dataDir.empty()
+               ? std::make_unique<Preferences>()
+               : std::make_unique<Preferences>(settings_.dataDir / "prefs.db");
+  if (resources_.Exists("BuildSettings")) {
+    if (auto* build = resources_.Load<BuildSettings>("BuildSettings")) {
+      scenes_.SetBuildList(build->scenes);
+    }
+  }
+}
+
+World::~World() {
+  // Torn down without callbacks: nothing may run against a half-dead world
+  tweens_.KillAll();
+  for (auto& object : objects_) {
+    for (auto& component : object->components_) component->MarkDestroyed();
+    object->MarkDestroyed();
+  }
+  for (auto& object : objects_) Unlink(*object);
+}
+
+World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+
+World::BuildScope::~BuildScope() {
+  if (--world_.buildDepth_ == 0) world_.Wake(std::exchange(world_.waiting_, {}));
+}
+
+GameObject& World::CreateGameObject(std::string name, Transform* parent) {
+  auto object = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& created = *object;
+  created.scene_ = parent ? parent->gameObject()->scene_ : &scenes_.TargetScene();
+  objects_.push_back(std::move(object));
+  if (parent) created.transform().SetParent(parent, false);
+  created.transform().onParentChanged = [this, &created](Transform&) {
+    RefreshActivation(created);
+  };
+  RefreshActivation(created);
+  return created;
+}
+
+GameObject* World::Instantiate(const Template& original, Transform* parent) {
+  if (original.isScene() || original.roots().size() != 1) {
+    Log::Error(fmt::format("{}: '{}' is not an object template", original.file().string(),
+                           original.name()));
+    return nullptr;
+  }
+  return TemplateBuilder(*this).Build(original, parent).front();
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+  return TemplateBuilder(*this).Clone(original, parent);
+}
+
+void World::OnComponentAttached(Component& component) {
+  component.sequence_ = nextSequence_++;
+  component.order_ = component.ExecutionOrder();
+  if (buildDepth_ > 0) {
+    waiting_.push_back(&component);
+  } else if (component.gameObject().activeInHierarchy()) {
+    Wake({&component});
+  }
+}
+
+void World::RefreshActivation(GameObject& object) {
+  const Transform* parent = object.transform().parent();
+  bool parentActive = parent ? parent->gameObject()->activeInHierarchy_ : true;
+  bool active = object.activeSelf_ && parentActive && !object.destroyed_;
+  if (active == object.activeInHierarchy_) return;
+
+  // Children that are inactive themselves keep their state and shield their subtrees
+  std::vector<GameObject*> changed;
+  auto collect = [&](auto& self, GameObject& node) -> void {
+    if (!node.activeSelf_ || node.destroyed_) return;
+    node.activeInHierarchy_ = active;
+    changed.push_back(&node);
+    for (Transform* child : node.transform().children()) self(self, *child->gameObject());
+  };
+  if (active) {
+    collect(collect, object);
+  } else {
+    // The object itself may be the one that just turned inactive
+    object.activeInHierarchy_ = false;
+    changed.push_back(&object);
+    for (Transform* child : object.transform().children()) collect(collect, *child->gameObject());
+  }
+  if (buildDepth_ > 0) return;
+
+  if (active) {
+    std::vector<Component*> batch;
+    for (GameObject* node : changed) {
+      for (auto& component : node->components_) batch.push_back(component.get());
+    }
+    Wake(std::move(batch));
+    return;
+  }
+  for (GameObject* node : changed) {
+    std::vector<Ref<Component>> components(node->components_.begin(), node->components_.end());
+    for (auto& ref : components) {
+      Component* component = ref.get();
+      if (!component) continue;
+      coroutines_.StopAll(*component);
+      if (component->live_) LeaveLive(*component);
+    }
+  }
+}
+
+void World::Wake(std::vector<Component*> batch) {
+  std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+    if (a->order_ != b->order_) return a->order_ < b->order_;
+    return a->sequence_ < b->sequence_;
+  });
+  std::vector<Ref<Component>> refs(batch.begin(), batch.end());
+  for (auto& ref : refs) {
+    Component* component = ref.get();
+    if (!component || !component->gameObject().activeInHierarchy()) continue;
+    if (!component->awoken_) {
+      component->awoken_ = true;
+      Invoke([component] { component->Awake(); });
+    }
+    if (ref && component->enabled_ && component->gameObject().activeInHierarchy() &&
+        !component->live_) {
+      BecomeLive(*component);
+    }
+  }
+}
+
+void World::BecomeLive(Component& component) {
+  component.live_ = true;
+  InsertLive(&component);
+  if (!component.started_) pendingStarts_.emplace_back(&component);
+  Invoke([&component] { component.OnEnable(); });
+}
+
+void World::LeaveLive(Component& component) {
+  component.live_ = false;
+  RemoveLive(&component);
+  Invoke([&component] { component.OnDisable(); });
+}
+
+void World::SetComponentEnabled(Component& component, bool enabled) {
+  if (!component.awoken_ || !component.IsAlive()) return;
+  if (enabled && component.gameObject().activeInHierarchy() && !component.live_) {
+    BecomeLive(component);
+  } else if (!enabled && component.live_) {
+    LeaveLive(component);
+  }
+}
+
+void World::InsertLive(Component* component) {
+  LiveEntry entry{component->order_, component->sequence_, component};
+  auto& target = iteratingLive_ ? liveAdded_ : live_;
+  target.insert(std::upper_bound(target.begin(), target.end(), entry, EntryBefore<LiveEntry>),
+                entry);
+}
+
+void World::RemoveLive(Component* component) {
+  LiveEntry key{component->order_, component->sequence_, nullptr};
+  for (auto* list : {&live_, &liveAdded_}) {
+    auto it = std::lower_bound(list->begin(), list->end(), key, EntryBefore<LiveEntry>);
+    if (it != list->end() && it->component == component) {
+      it->component = nullptr;
+      liveHasHoles_ = true;
+      return;
+    }
+  }
+}
+
+void World::CompactLive() {
+  if (!liveAdded_.empty()) {
+    for (const LiveEntry& entry : liveAdded_) {
+      if (!entry.component) continue;
+      live_.insert(std::upper_bound(live_.begin(), live_.end(), entry, EntryBefore<LiveEntry>),
+                   entry);
+    }
+    liveAdded_.clear();
+  }
+  if (liveHasHoles_) {
+    std::erase_if(live_, [](const LiveEntry& entry) { return entry.component == nullptr; });
+    liveHasHoles_ = false;
+  }
+}
+
+template <class F>
+void World::ForEachLive(F&& call) {
+  iteratingLive_ = true;
+  for (size_t i = 0; i < live_.size(); ++i) {
+    Component* component = live_[i].component;
+    if (component && component->started_) Invoke([&] { call(*component); });
+  }
+  iteratingLive_ = false;
+  CompactLive();
+}
+
+void World::RunPendingStarts() {
+  while (!pendingStarts_.empty()) {
+    auto batch = std::exchange(pendingStarts_, {});
+    std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+      if (!a || !b) return static_cast<bool>(a) && !b;
+      return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
+    });
+    for (auto& ref : batch) {
+      Component* component = ref.get();
+      if (!component || component->started_ || !component->live_) continue;
+      component->started_ = true;
+      Invoke([component] { component->Start(); });
+    }
+  }
+}
+
+void World::Step(float realDelta) {
+  time_.frameCount++;
+  time_.unscaledDeltaTime = realDelta;
+  time_.unscaledTime += realDelta;
+  time_.deltaTime = std::min(realDelta, time_.maximumDeltaTime) * time_.timeScale;
+  time_.time += time_.deltaTime;
+
+  DrainMainThreadQueue();
+  scenes_.ProcessOperations();
+  RunPendingStarts();
+  ForEachLive([](Component& component) { component.Update(); });
+  coroutines_.ResumeFramePass();
+  tweens_.Update(time_.deltaTime, time_.unscaledDeltaTime);
+  ForEachLive([](Component& component) { component.LateUpdate(); });
+  coroutines_.ResumeEndOfFramePass();
+  FlushPendingDestroys();
+}
+
+void World::SendApplicationPause(bool paused) {
+  std::vector<Ref<Component>> receivers;
+  for (const LiveEntry& entry : live_) {
+    if (entry.component) receivers.emplace_back(entry.component);
+  }
+  for (auto& ref : receivers) {
+    if (Component* component = ref.get()) Invoke([&] { component->OnApplicationPause(paused); });
+  }
+  // Like a phone's player preferences, what was set is made durable when the game goes away
+  if (paused) prefs_->Save();
+}
+
+void World::SendApplicationQuit() {
+  std::vector<Ref<Component>> receivers;
+  for (const LiveEntry& entry : live_) {
+    if (entry.component) receivers.emplace_back(entry.component);
+  }
+  for (auto& ref : receivers) {
+    if (Component* component = ref.get()) Invoke([&] { component->OnApplicationQuit(); });
+  }
+  prefs_->Save();
+}
+
+void World::Post(std::function<void()> callback) {
+  std::lock_guard lock(queueMutex_);
+  queue_.push_back(std::move(callback));
+}
+
+void World::DrainMainThreadQueue() {
+  std::vector<std::function<void()>> callbacks;
+  {
+    std::lock_guard lock(queueMutex_);
+    callbacks.swap(queue_);
+  }
+  for (auto& callback : callbacks) Invoke(callback);
+}
+
+void World::Destroy(GameObject* object) {
+  if (object && object->IsAlive()) pendingObjectDestroys_.emplace_back(object);
+}
+
+void World::Destroy(Component* component) {
+  if (component && component->IsAlive()) pendingComponentDestroys_.emplace_back(component);
+}
+
+void World::FlushPendingDestroys() {
+  while (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty()) {
+    auto components = std::exchange(pendingComponentDestroys_, {});
+    for (auto& ref : components) DestroyImmediate(ref.get());
+    auto objects = std::exchange(pendingObjectDestroys_, {});
+    for (auto& ref : objects) DestroyImmediate(ref.get());
+  }
+  CompactLive();
+  deadComponents_.clear();
+  deadObjects_.clear();
+}
+
+void World::CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
+  out.push_back(&object);
+  for (Transform* child : object.transform().children()) CollectSubtree(*child->gameObject(), out);
+}
+
+void World::DestroyImmediate(Component* component) {
+  if (!component || !component->IsAlive()) return;
+  coroutines_.StopAll(*component);
+  if (component->live_) LeaveLive(*component);
+  if (component->awoken_) Invoke([component] { component->OnDestroy(); });
+  if (!component->IsAlive()) return;
+  component->MarkDestroyed();
+  auto& list = component->gameObject().components_;
+  auto it = std::find_if(list.begin(), list.end(),
+                         [component](const auto& owned) { return owned.get() == component; });
+  if (it != list.end()) {
+    deadComponents_.push_back(std::move(*it));
+    list.erase(it);
+  }
+}
+
+void World::DestroyImmediate(GameObject* object) {
+  if (!object || !object->IsAlive() || object->destroyed_) return;
+  std::vector<GameObject*> subtree;
+  CollectSubtree(*object, subtree);
+  for (GameObject* node : subtree) node->destroyed_ = true;
+  std::vector<Ref<GameObject>> nodes(subtree.begin(), subtree.end());
+
+  for (GameObject* node : subtree) {
+    for (auto& component : node->components_) {
+      coroutines_.StopAll(*component);
+      if (component->live_) LeaveLive(*component);
+    }
+  }
+  for (GameObject* node : subtree) {
+    for (auto& component : node->components_) {
+      if (component->IsAlive() && component->awoken_) {
+        Component* raw = component.get();
+        Invoke([raw] { raw->OnDestroy(); });
+      }
+    }
+  }
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    GameObject* node = *it;
+    for (auto& component : node->components_) component->MarkDestroyed();
+    node->activeInHierarchy_ = false;
+    node->MarkDestroyed();
+    Unlink(*node);
+  }
+  std::vector<std::unique_ptr<GameObject>> kept;
+  kept.reserve(objects_.size());
+  for (auto& owned : objects_) {
+    (owned->destroyed_ && !owned->IsAlive() ? deadObjects_ : kept).push_back(std::move(owned));
+  }
+  objects_.swap(kept);
+}
+
+void World::Unlink(GameObject& object) {
+  object.transform().onParentChanged = nullptr;
+  object.transform().SetParent(nullptr, false);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+  GameObject* root = &object;
+  while (root->transform().parent()) root = root->transform().parent()->gameObject();
+  if (root != &object) {
+    Log::Warning("DontDestroyOnLoad only works for root GameObjects or components on root "
+                 "GameObjects.");
+  }
+  std::vector<GameObject*> subtree;
+  CollectSubtree(*root, subtree);
+  for (GameObject* node : subtree) node->scene_ = &scenes_.dontDestroyOnLoadScene();
+}
+
+}  // namespace engine
