@@ -1,0 +1,54 @@
+// The machine-readable event log (JSON Lines) that bug reports are replayed from.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class EventLog {
+ public:
+  struct Clock {
+    long long frame;
+    double time;
+  };
+
+  explicit EventLog(std::function<Clock()> clock);
+
+  // Truncates the file; on failure logs an error naming it and returns false
+  bool Open(const std::filesystem::path& file);
+  void Close();
+  bool IsOpen() const { return file_ != nullptr; }
+
+  // Writes {"frame":F,"t":T,"event":name, ...fields in order}; does nothing when neither a file
+  // nor an observer is there
+  void Emit(std::string_view event,
+            const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
+
+  // Sees every emitted line's JSON, with or without a file
+  void SetObserver(std::function<void(const nlohmann::ordered_json&)> observer);
+
+ private:
+  struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+
+  nlohmann::ordered_json BuildLine(std::string_view event, const nlohmann::ordered_json& fields);
+  void ReportOnce(const std::string& key, std::string_view message);
+  void Write(const nlohmann::ordered_json& line);
+
+  std::function<Clock()> clock_;
+  std::function<void(const nlohmann::ordered_json&)> observer_;
+  std::unique_ptr<std::FILE, FileCloser> file_;
+  std::string path_;
+  // An event emitted every frame with a bad field would otherwise flood the log
+  std::set<std::string> reported_;
+};
+
+}  // namespace engine

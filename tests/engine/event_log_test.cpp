@@ -1,0 +1,168 @@
+// Tests for the JSON Lines event log.
+#include "engine/event_log.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::ordered_json;
+
+class EventLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("event_log_test_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    file_ = dir_ / "events.jsonl";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::vector<std::string> ReadLines() const {
+    std::ifstream in(file_);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  std::filesystem::path dir_;
+  std::filesystem::path file_;
+  EventLog::Clock now_{0, 0.0};
+  EventLog log_{[this] { return now_; }};
+};
+
+TEST_F(EventLogTest, WritesClockThenEventThenFieldsInGivenOrder) {
+  ASSERT_TRUE(log_.Open(file_));
+  EXPECT_TRUE(log_.IsOpen());
+  now_ = {7, 1.25};
+  log_.Emit("crewmate_joined", {{"name", "Ada"}, {"zeta", 1}, {"alpha", {1, 2}}});
+  now_ = {8, 1.5};
+  log_.Emit("paused");
+  log_.Close();
+  EXPECT_FALSE(log_.IsOpen());
+
+  EXPECT_EQ(
+      ReadLines(),
+      (std::vector<std::string>{
+          R"({"frame":7,"t":1.25,"event":"crewmate_joined","name":"Ada","zeta":1,"alpha":[1,2]})",
+          R"({"frame":8,"t":1.5,"event":"paused"})"}));
+}
+
+TEST_F(EventLogTest, TimeIsRoundedToMicroseconds) {
+  struct Case {
+    double time;
+    std::string text;
+  };
+  const Case cases[] = {
+      {0.1 + 0.2, "0.3"},
+      {1.23456789, "1.234568"},
+      {2.0000004, "2.0"},
+      {1.0 / 3.0, "0.333333"},
+  };
+  ASSERT_TRUE(log_.Open(file_));
+  for (const Case& c : cases) {
+    now_.time = c.time;
+    log_.Emit("tick");
+  }
+  std::vector<std::string> lines = ReadLines();
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i], R"({"frame":0,"t":)" + cases[i].text + R"(,"event":"tick"})")
+        << "time " << cases[i].time;
+  }
+}
+
+TEST_F(EventLogTest, EachLineIsOnDiskBeforeClose) {
+  ASSERT_TRUE(log_.Open(file_));
+  log_.Emit("first");
+  EXPECT_EQ(ReadLines().size(), 1u);
+  log_.Emit("second");
+  std::vector<std::string> lines = ReadLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(ordered_json::parse(lines[1])["event"], "second");
+}
+
+TEST_F(EventLogTest, OpenTruncatesAndNothingIsWrittenAfterClose) {
+  std::ofstream(file_) << "old run\nold run\n";
+  ASSERT_TRUE(log_.Open(file_));
+  log_.Emit("new_run");
+  log_.Close();
+  log_.Emit("after_close");
+  std::vector<std::string> lines = ReadLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(ordered_json::parse(lines[0])["event"], "new_run");
+}
+
+TEST_F(EventLogTest, ReservedFieldsAreSkippedWithOneErrorPerEventAndField) {
+  LogCapture capture;
+  ASSERT_TRUE(log_.Open(file_));
+  now_ = {3, 0.5};
+  for (int i = 0; i < 3; ++i) {
+    log_.Emit("door_opened", {{"frame", 99}, {"door", "A"}, {"event", "x"}, {"t", 9.0}});
+  }
+  std::vector<std::string> lines = ReadLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2], R"({"frame":3,"t":0.5,"event":"door_opened","door":"A"})");
+  EXPECT_EQ(capture.Count(LogLevel::Error), 3);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "'door_opened' has a field named 'frame'"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "'door_opened' has a field named 'event'"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "'door_opened' has a field named 't'"));
+}
+
+TEST_F(EventLogTest, FieldsThatAreNotAnObjectAreReportedAndLeftOut) {
+  LogCapture capture;
+  std::vector<ordered_json> seen;
+  log_.SetObserver([&](const ordered_json& line) { seen.push_back(line); });
+  log_.Emit("broken", ordered_json::array({1, 2}));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].dump(), R"({"frame":0,"t":0.0,"event":"broken"})");
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "'broken' has fields that are not an object"));
+}
+
+TEST_F(EventLogTest, ObserverSeesEventsWithoutAFile) {
+  std::vector<ordered_json> seen;
+  log_.SetObserver([&](const ordered_json& line) { seen.push_back(line); });
+  now_ = {12, 0.2};
+  log_.Emit("goal_reached", {{"crew", 3}});
+  EXPECT_FALSE(log_.IsOpen());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].dump(), R"({"frame":12,"t":0.2,"event":"goal_reached","crew":3})");
+}
+
+TEST_F(EventLogTest, InvalidUtf8IsReplacedInsteadOfThrowing) {
+  ASSERT_TRUE(log_.Open(file_));
+  log_.Emit("named", {{"name", "A\xff"}});
+  std::vector<std::string> lines = ReadLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(ordered_json::parse(lines[0])["name"], "A\xEF\xBF\xBD");
+}
+
+TEST_F(EventLogTest, OpenFailureNamesTheFile) {
+  LogCapture capture;
+  std::filesystem::path missing = dir_ / "no_such_dir" / "events.jsonl";
+  EXPECT_FALSE(log_.Open(missing));
+  EXPECT_FALSE(log_.IsOpen());
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, missing.string()));
+}
+
+TEST_F(EventLogTest, WriteFailureIsReportedOnceAndClosesTheLog) {
+  LogCapture capture;
+  ASSERT_TRUE(log_.Open("/dev/full"));
+  log_.Emit("lost");
+  log_.Emit("lost_too");
+  EXPECT_FALSE(log_.IsOpen());
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "/dev/full"));
+}
+
+}  // namespace
+}  // namespace engine
