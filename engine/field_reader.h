@@ -15,7 +15,7 @@
 #include <string>
 
 #include "engine/field_traits.h"
-#include "engine/game_object.h"
+#include "engine/component.h"
 
 namespace engine {
 

@@ -6,7 +6,9 @@
 namespace engine {
 
 GameObject::GameObject(World& world, std::string name)
-    : world_(world), name_(std::move(name)), transform_(this, LivenessToken()) {}
+    : world_(world), name_(std::move(name)), transform_(this, LivenessToken()) {
+  transform_.nameProvider = [this] { return std::string_view(name_); };
+}
 
 GameObject::~GameObject() = default;
 

@@ -203,6 +203,13 @@ void TemplateBuilder::AddComponents(const nlohmann::json& components, GameObject
     std::unique_ptr<Object> created = entry->create();
     auto* component = static_cast<Component*>(created.release());
     object.AddComponent(std::unique_ptr<Component>(component));
+    if (auto enabled = description.find("enabled"); enabled != description.end()) {
+      if (enabled->is_boolean()) {
+        component->SetEnabled(enabled->get<bool>());
+      } else {
+        Fail(frame.file, object.Path(), typeName + ".enabled: expected true or false");
+      }
+    }
     pending_.push_back({component, &description, &frame, typeName});
   }
 }

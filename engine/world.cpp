@@ -4,19 +4,18 @@
 
 #include <algorithm>
 
+#include "engine/audio_clip.h"
 #include "engine/build_settings.h"
 #include "engine/component.h"
 #include "engine/log.h"
+#include "engine/material.h"
 #include "engine/template.h"
 #include "engine/template_builder.h"
+#include "engine/text.h"
+#include "engine/virtual_joystick.h"
 
 namespace engine {
 namespace {
-
-bool RunsBefore(const Component* a, const Component* b) {
-  if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
-  return a < b;
-}
 
 template <class Entry>
 bool EntryBefore(const Entry& a, const Entry& b) {
@@ -32,6 +31,10 @@ World::World(WorldSettings settings)
       coroutines_(time_),
       events_([this] { return EventLog::Clock{time_.frameCount, time_.time}; }) {
   types_.Register<BuildSettings>("BuildSettings");
+  types_.Register<Material>("Material");
+  types_.Register<AudioClip>("AudioClip");
+  types_.Register<Text>("Text");
+  types_.Register<VirtualJoystick>("VirtualJoystick");
   if (!settings_.contentDir.empty()) resources_.AddContentDir(settings_.contentDir);
   prefs_ = settings_.dataDir.empty()
                ? std::make_unique<Preferences>()
@@ -128,7 +131,8 @@ void World::RefreshActivation(GameObject& object) {
     return;
   }
   for (GameObject* node : changed) {
-    std::vector<Ref<Component>> components(node->components_.begin(), node->components_.end());
+    std::vector<Ref<Component>> components;
+    for (auto& owned : node->components_) components.emplace_back(owned.get());
     for (auto& ref : components) {
       Component* component = ref.get();
       if (!component) continue;

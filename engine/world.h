@@ -12,6 +12,7 @@
 #include "engine/coroutine.h"
 #include "engine/event_log.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"

@@ -1,0 +1,28 @@
+// Writes the game-wide notifications (scene-state messages, gold and level changes) into the
+// event log; the game's own components emit the rest where they happen.
+#pragma once
+
+#include <vector>
+
+#include "engine/event_log.h"
+#include "engine/message_broker.h"
+#include "game/game_events.h"
+
+namespace app {
+
+class EventRecorder {
+ public:
+  explicit EventRecorder(engine::EventLog& log);
+  ~EventRecorder();
+  EventRecorder(const EventRecorder&) = delete;
+  EventRecorder& operator=(const EventRecorder&) = delete;
+
+ private:
+  void OnChangeGold(ChangeGold& event);
+  void OnChangeLevel(ChangeLevel& event);
+
+  engine::EventLog& log_;
+  std::vector<engine::Subscription> subscriptions_;
+};
+
+}  // namespace app

@@ -1,0 +1,138 @@
+#include "app/game_runner.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "app/script.h"
+#include "engine/random.h"
+#include "engine/window.h"
+#include "game/collision_tags.h"
+#include "game/game_manager.h"
+#include "game/register_types.h"
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+GameRunner::GameRunner(Options options, const std::atomic<bool>* quitRequested)
+    : options_(std::move(options)), quitRequested_(quitRequested) {}
+
+GameRunner::~GameRunner() {
+  // The recorder writes into the world's log, so it goes first
+  recorder_.reset();
+  world_.reset();
+}
+
+bool GameRunner::Start() {
+  engine::Log::SetConsoleLevel(options_.logLevel);
+  engine::Random::InitState(options_.seed);
+
+  engine::WorldSettings settings;
+  settings.contentDir = options_.contentDir;
+  settings.dataDir = options_.dataDir;
+  world_ = std::make_unique<engine::World>(settings);
+  RegisterGameTypes(world_->types());
+
+  if (!options_.eventsFile.empty() && !world_->events().Open(options_.eventsFile)) return false;
+  recorder_ = std::make_unique<EventRecorder>(world_->events());
+
+  if (!options_.scriptFile.empty()) {
+    ScriptParseResult parsed = LoadScript(options_.scriptFile);
+    if (!parsed.error.empty()) {
+      engine::Log::Error(parsed.error);
+      return false;
+    }
+    script_.emplace(std::move(parsed.commands),
+                    ScriptPlayer::Actions{[this] { Pause(true); }, [this] { Pause(false); },
+                                          [this] { Quit(); }});
+  }
+
+  if (!world_->scenes().LoadScene(SceneIndex::Main)) return false;
+  // The scene is awake but nothing has started: the level to play can still be chosen
+  if (options_.level) {
+    if (auto manager = GameManager::Instance(); manager && manager->PlayerProfile) {
+      manager->PlayerProfile->ResourceProfile.Level = *options_.level;
+    }
+  }
+  return true;
+}
+
+void GameRunner::Pause(bool paused) {
+  world_->events().Emit("app_pause", {{"paused", paused}});
+  world_->SendApplicationPause(paused);
+}
+
+void GameRunner::Quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  world_->SendApplicationQuit();
+  world_->events().Emit("app_quit");
+}
+
+void GameRunner::Frame(float delta) {
+  auto start = Clock::now();
+  world_->Step(delta);
+  if (script_) script_->Step(world_->time().time);
+  frameMilliseconds_.push_back(SecondsSince(start) * 1000.0);
+}
+
+int GameRunner::Run() {
+  auto start = Clock::now();
+  auto shouldStop = [this] {
+    if (quitRequested_ && quitRequested_->load()) Quit();
+    if (options_.frames > 0 && world_->time().frameCount >= options_.frames) Quit();
+    return quitting_;
+  };
+
+  if (options_.headless) {
+    while (!shouldStop()) Frame(kHeadlessStep);
+  } else {
+    engine::Window window;
+    if (!window.Open({})) return 1;
+    engine::Window::Handlers handlers{[this](bool paused) { Pause(paused); },
+                                      [this] { Quit(); }};
+    auto last = Clock::now();
+    while (!shouldStop()) {
+      window.PollEvents(handlers);
+      if (quitting_) break;
+      auto now = Clock::now();
+      float delta = static_cast<float>(std::chrono::duration<double>(now - last).count());
+      last = now;
+      Frame(delta);
+      window.Present();
+      // Vsync may be missing (software renderer); keep to about 60 frames a second
+      auto frameEnd = now + std::chrono::microseconds(16667);
+      if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+    }
+  }
+  wallSeconds_ = SecondsSince(start);
+  if (options_.stats) PrintStats();
+  world_->events().Close();
+  return 0;
+}
+
+void GameRunner::PrintStats() const {
+  std::vector<double> sorted = frameMilliseconds_;
+  std::sort(sorted.begin(), sorted.end());
+  auto percentile = [&sorted](double p) {
+    if (sorted.empty()) return 0.0;
+    size_t index = static_cast<size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
+    return sorted[index];
+  };
+  fmt::print("frames: {}\nsimulated: {:.3f} s\nwall: {:.3f} s\n", world_->time().frameCount,
+             world_->time().time, wallSeconds_);
+  fmt::print("frame ms: p50 {:.3f}, p90 {:.3f}, p99 {:.3f}, max {:.3f}\n", percentile(0.5),
+             percentile(0.9), percentile(0.99), sorted.empty() ? 0.0 : sorted.back());
+}
+
+}  // namespace app

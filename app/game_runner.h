@@ -1,0 +1,49 @@
+// Runs the game: sets up the world from the options, loads the game scene and drives frames,
+// headless on a fixed step or in a window in real time, until a quit.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/event_recorder.h"
+#include "app/options.h"
+#include "app/script_player.h"
+#include "engine/world.h"
+
+namespace app {
+
+class GameRunner {
+ public:
+  static constexpr float kHeadlessStep = 1.0f / 60.0f;
+
+  // `quitRequested` is raised from outside (a signal handler) and honoured between frames
+  explicit GameRunner(Options options, const std::atomic<bool>* quitRequested = nullptr);
+  ~GameRunner();
+
+  // Loads content and the game scene; false when the game cannot start
+  bool Start();
+  // Runs until a quit; returns the process exit code
+  int Run();
+
+  engine::World& world() { return *world_; }
+  bool Quitting() const { return quitting_; }
+  void Pause(bool paused);
+  void Quit();
+
+ private:
+  void Frame(float delta);
+  void PrintStats() const;
+
+  Options options_;
+  const std::atomic<bool>* quitRequested_;
+  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<EventRecorder> recorder_;
+  std::optional<ScriptPlayer> script_;
+  bool quitting_ = false;
+  std::vector<double> frameMilliseconds_;
+  double wallSeconds_ = 0.0;
+};
+
+}  // namespace app

@@ -1,0 +1,54 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <map>
+
+namespace app {
+
+std::filesystem::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return std::filesystem::path(xdg) / "crew-escape";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".local" / "share" / "crew-escape";
+  }
+  return std::filesystem::current_path() / "crew-escape-data";
+}
+
+std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exitCode) {
+  Options options;
+  options.contentDir = CREW_ESCAPE_CONTENT_DIR;
+  CLI::App cli{"Crew Escape: steer the crowd, recruit crewmates, escape in the spaceship."};
+  cli.add_flag("--headless", options.headless,
+               "Run without a window, on a fixed time step, as fast as possible");
+  cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress")
+      ->default_str(DefaultDataDir().string());
+  cli.add_option("--content-dir", options.contentDir, "Folder of the game's content")
+      ->check(CLI::ExistingDirectory)
+      ->default_str(options.contentDir.string());
+  cli.add_option("--frames", options.frames, "Quit after this many frames")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--level", options.level, "Play this level number")->check(CLI::PositiveNumber);
+  cli.add_option("--events", options.eventsFile, "Write game events to FILE, one JSON line each");
+  cli.add_option("--script", options.scriptFile, "Play the input script FILE")
+      ->check(CLI::ExistingFile);
+  const std::map<std::string, engine::LogLevel> levels{{"info", engine::LogLevel::Info},
+                                                       {"warning", engine::LogLevel::Warning},
+                                                       {"error", engine::LogLevel::Error}};
+  cli.add_option("--log-level", options.logLevel, "Lowest level shown: info, warning or error")
+      ->transform(CLI::CheckedTransformer(levels, CLI::ignore_case));
+  cli.add_flag("--stats", options.stats, "Print frame statistics when the game ends");
+  cli.add_option("--seed", options.seed, "Seed of the random generator");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    exitCode = cli.exit(error);
+    return std::nullopt;
+  }
+  if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+  return options;
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+// The command line of the game's executable.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::filesystem::path dataDir;
+  std::filesystem::path contentDir;
+  // 0: run until the player, the script or a signal quits
+  long long frames = 0;
+  std::optional<int> level;
+  std::filesystem::path eventsFile;
+  std::filesystem::path scriptFile;
+  engine::LogLevel logLevel = engine::LogLevel::Info;
+  bool stats = false;
+  unsigned seed = 1;
+};
+
+// Where progress lives when no --data-dir is given: $XDG_DATA_HOME/crew-escape, else
+// ~/.local/share/crew-escape
+std::filesystem::path DefaultDataDir();
+
+// Nullopt when the program should exit with `exitCode` (help shown or bad arguments)
+std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exitCode);
+
+}  // namespace app

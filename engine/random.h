@@ -1,0 +1,30 @@
+// The shared random generator. Seeded, so a headless run replays exactly for the same inputs.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace engine {
+
+class Random {
+ public:
+  static void InitState(uint32_t seed) { Generator().seed(seed); }
+  // Uniform in [0, 1], both ends included
+  static float Value() {
+    return static_cast<float>(Generator()() - std::mt19937::min()) /
+           static_cast<float>(std::mt19937::max() - std::mt19937::min());
+  }
+  // Uniform in [min, max], both ends included
+  static float Range(float min, float max) { return min + (max - min) * Value(); }
+  // Uniform in [min, max), max excluded; min when the range is empty
+  static int Range(int min, int max) {
+    if (max <= min) return min;
+    return std::uniform_int_distribution<int>(min, max - 1)(Generator());
+  }
+  static std::mt19937& Generator() {
+    static std::mt19937 generator(5489u);
+    return generator;
+  }
+};
+
+}  // namespace engine

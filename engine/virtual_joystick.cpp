@@ -1,0 +1,58 @@
+#include "engine/virtual_joystick.h"
+
+#include <glm/geometric.hpp>
+
+#include <map>
+
+namespace engine {
+namespace {
+
+std::map<std::string, Ref<VirtualJoystick>, std::less<>>& Registry() {
+  static std::map<std::string, Ref<VirtualJoystick>, std::less<>> registry;
+  return registry;
+}
+
+}  // namespace
+
+VirtualJoystick* VirtualJoystick::GetJoystick(std::string_view name) {
+  auto it = Registry().find(name);
+  return it == Registry().end() ? nullptr : it->second.get();
+}
+
+void VirtualJoystick::Awake() {
+  if (!joystickName.empty()) Registry()[joystickName] = this;
+}
+
+void VirtualJoystick::OnDestroy() {
+  auto it = Registry().find(joystickName);
+  if (it != Registry().end() && it->second.Identity() == this) Registry().erase(it);
+}
+
+void VirtualJoystick::PointerDown(glm::vec2 screenPosition) {
+  if (!isActiveAndEnabled() || held_) return;
+  held_ = true;
+  origin_ = screenPosition;
+  axes_ = {0.0f, 0.0f};
+  OnPointerDown.Invoke();
+}
+
+void VirtualJoystick::Drag(glm::vec2 screenPosition) {
+  if (!isActiveAndEnabled() || !held_) return;
+  glm::vec2 offset = (screenPosition - origin_) / radius;
+  // Screen y grows downwards; the joystick's vertical axis points up
+  offset.y = -offset.y;
+  float length = glm::length(offset);
+  axes_ = length > 1.0f ? offset / length : offset;
+  OnDrag.Invoke();
+}
+
+void VirtualJoystick::PointerUp() {
+  if (!held_) return;
+  held_ = false;
+  axes_ = {0.0f, 0.0f};
+  OnPointerUp.Invoke();
+}
+
+void VirtualJoystick::OnDisable() { PointerUp(); }
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+#include "game/game_config.h"
+
+#include "engine/random.h"
+
+TypeBonus GameConfig::GetBonus() const {
+  float r = engine::Random::Value();
+  return r <= PercentGold ? TypeBonus::Gold : TypeBonus::Hammer;
+}

@@ -1,0 +1,44 @@
+#include "game/game_manager.h"
+
+#include "actors/level_controller.h"
+#include "ui/ui_manager.h"
+
+void GameManager::Init() {
+  PlayerProfile = std::make_unique<::PlayerProfile>(world().prefs());
+  PlayerProfile->Load();
+  world().DontDestroyOnLoad(gameObject());
+}
+
+LevelController* GameManager::LoadLevel() {
+  if (!LevelData) {
+    engine::Log::Error("GameManager has no LevelData; no level can be loaded");
+    return nullptr;
+  }
+  const int level = PlayerProfile->ResourceProfile.Level;
+  engine::Template* source = LevelData->LoadLevel(level);
+  if (auto ui = UIManager::Instance(); ui && ui->MainPanel) ui->MainPanel->DisplayLevel(level);
+  if (!source) return nullptr;
+  engine::GameObject* instance = world().Instantiate(*source);
+  if (!instance) return nullptr;
+  auto* controller = instance->GetComponent<LevelController>();
+  if (!controller) {
+    engine::Log::Error(source->file().string() + ": the level template '" + source->name() +
+                       "' has no LevelController on its root");
+    world().DestroyImmediate(instance);
+  }
+  return controller;
+}
+
+void GameManager::OnApplicationPause(bool pause) {
+  if (pause && PlayerProfile) SaveProfile();
+}
+
+void GameManager::OnApplicationQuit() {
+  if (PlayerProfile) SaveProfile();
+}
+
+void GameManager::SaveProfile() {
+  PlayerProfile->Save();
+  world().events().Emit("record_saved",
+                        {{"key", PlayerProfile::_NAME}, {"json", PlayerProfile->ToJson()}});
+}

@@ -1,0 +1,43 @@
+// Holds the configuration assets and the player's saved progress for the whole run, and makes
+// the instance of the current level's template.
+#pragma once
+
+#include <memory>
+
+#include "core/singleton/singleton.h"
+#include "game/game_config.h"
+#include "game/level_data.h"
+#include "game/materials_config.h"
+#include "game/player_profile.h"
+#include "game/weapon_config.h"
+
+class LevelController;
+
+class GameManager : public Orvane::Core::Runtime::Singleton::Singleton<GameManager> {
+ public:
+  ::GameConfig* GameConfig = nullptr;
+  std::unique_ptr<::PlayerProfile> PlayerProfile;
+  ::WeaponConfig* WeaponConfig = nullptr;
+  ::MaterialsConfig* MaterialsConfig = nullptr;
+  ::LevelData* LevelData = nullptr;
+
+  // The instance of the current level's template, or null when it cannot be made
+  LevelController* LoadLevel();
+
+  void OnApplicationPause(bool pause) override;
+  void OnApplicationQuit() override;
+
+  template <class V>
+  void Reflect(V& v) {
+    v("GameConfig", GameConfig);
+    v("WeaponConfig", WeaponConfig);
+    v("MaterialsConfig", MaterialsConfig);
+    v("LevelData", LevelData);
+  }
+
+ protected:
+  void Init() override;
+
+ private:
+  void SaveProfile();
+};

@@ -1,0 +1,21 @@
+#include "game/level_data.h"
+
+#include "engine/log.h"
+
+int LevelData::TemplateIndex(int level) const {
+  const int count = static_cast<int>(Levels.size());
+  if (count == 0) return -1;
+  int index = level - 1;
+  if (index < 0) index = 0;
+  // The remainder is what repeated subtraction gives, without looping over huge level numbers
+  return index % count;
+}
+
+engine::Template* LevelData::LoadLevel(int level) const {
+  int index = TemplateIndex(level);
+  if (index < 0) {
+    engine::Log::Error("LevelData '" + name() + "' holds no level templates");
+    return nullptr;
+  }
+  return Levels[index];
+}
