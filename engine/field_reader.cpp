@@ -2,19 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/field_writer.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
 namespace engine {
-
-glm::quat QuatFromEulerDegrees(glm::vec3 euler) {
-  glm::vec3 radians = glm::radians(euler);
-  // z first, then x, then y
-  return glm::angleAxis(radians.y, glm::vec3(0, 1, 0)) *
-         glm::angleAxis(radians.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(radians.z, glm::vec3(0, 0, 1));
-}
 
 void FieldReader::Fail(const std::string& field, const std::string& message) const {
   if (context_.errorCount) ++*context_.errorCount;

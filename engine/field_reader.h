@@ -16,6 +16,7 @@
 
 #include "engine/field_traits.h"
 #include "engine/component.h"
+#include "engine/euler.h"
 
 namespace engine {
 
@@ -32,8 +33,6 @@ struct ReadContext {
   ReferenceResolver resolve;
   int* errorCount = nullptr;
 };
-
-glm::quat QuatFromEulerDegrees(glm::vec3 euler);
 
 class FieldReader {
  public:

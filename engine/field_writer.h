@@ -11,11 +11,10 @@
 #include <functional>
 #include <string>
 
+#include "engine/euler.h"
 #include "engine/field_traits.h"
 
 namespace engine {
-
-glm::vec3 EulerDegreesFromQuat(glm::quat rotation);
 
 // Turns a referenced object into its content form (a path, an asset name or a clone token)
 using ReferenceEncoder = std::function<nlohmann::json(const Object* object)>;

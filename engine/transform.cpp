@@ -7,41 +7,14 @@
 #include <glm/gtx/quaternion.hpp>
 #include <optional>
 
+#include "engine/euler.h"
 #include "engine/log.h"
 
 namespace engine {
 namespace {
 
 constexpr float kEpsilon = 1e-6f;
-// Below this cos(x) the y and z axes coincide; only y keeps the combined turn
-constexpr double kGimbalCos = 1e-5;
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
-
-glm::quat FromEuler(glm::vec3 degrees) {
-  const glm::quat qx = glm::angleAxis(glm::radians(degrees.x), glm::vec3{1.0f, 0.0f, 0.0f});
-  const glm::quat qy = glm::angleAxis(glm::radians(degrees.y), glm::vec3{0.0f, 1.0f, 0.0f});
-  const glm::quat qz = glm::angleAxis(glm::radians(degrees.z), glm::vec3{0.0f, 0.0f, 1.0f});
-  return glm::normalize(qy * qx * qz);
-}
-
-float WrapDegrees(double radians) {
-  double degrees = std::fmod(glm::degrees(radians), 360.0);
-  if (degrees < 0.0) degrees += 360.0;
-  const auto wrapped = static_cast<float>(degrees);
-  return wrapped >= 360.0f ? 0.0f : wrapped;
-}
-
-// Inverts R = Ry * Rx * Rz; double precision keeps the gimbal test meaningful near x = +-90
-glm::vec3 ToEuler(glm::quat rotation) {
-  const glm::dmat3 m = glm::mat3_cast(glm::dquat(rotation));  // m[column][row]
-  const double cosX = std::hypot(m[0][1], m[1][1]);
-  const double x = std::atan2(-m[2][1], cosX);
-  if (cosX < kGimbalCos) {
-    return {WrapDegrees(x), WrapDegrees(std::atan2(-m[0][2], m[0][0])), 0.0f};
-  }
-  return {WrapDegrees(x), WrapDegrees(std::atan2(m[2][0], m[2][2])),
-          WrapDegrees(std::atan2(m[0][1], m[1][1]))};
-}
 
 // Empty when the direction is zero or parallel to up, where the roll is undefined
 std::optional<glm::quat> LookRotation(glm::vec3 direction, glm::vec3 worldUp) {
@@ -192,16 +165,16 @@ void Transform::SetRotation(glm::quat rotation) {
 }
 
 glm::vec3 Transform::localEulerAngles() const {
-  return ToEuler(localRotation_);
+  return EulerDegreesFromQuat(localRotation_);
 }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
-  SetLocalRotation(FromEuler(degrees));
+  SetLocalRotation(QuatFromEulerDegrees(degrees));
 }
 glm::vec3 Transform::eulerAngles() const {
-  return ToEuler(rotation());
+  return EulerDegreesFromQuat(rotation());
 }
 void Transform::SetEulerAngles(glm::vec3 degrees) {
-  SetRotation(FromEuler(degrees));
+  SetRotation(QuatFromEulerDegrees(degrees));
 }
 
 void Transform::SetLocalScale(glm::vec3 scale) {
@@ -249,7 +222,7 @@ void Transform::FaceDirection(glm::vec3 direction, glm::vec3 worldUp) {
 }
 
 void Transform::Rotate(glm::vec3 eulerDegrees, bool worldSpace) {
-  const glm::quat turn = FromEuler(eulerDegrees);
+  const glm::quat turn = QuatFromEulerDegrees(eulerDegrees);
   if (worldSpace) {
     SetRotation(turn * rotation());
   } else {

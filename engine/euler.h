@@ -1,0 +1,13 @@
+// Euler angles in degrees, applied z first, then x, then y, as the whole engine uses them.
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+glm::quat QuatFromEulerDegrees(glm::vec3 degrees);
+// The canonical decomposition: x in [-90, 90] before wrapping, every angle in [0, 360)
+glm::vec3 EulerDegreesFromQuat(glm::quat rotation);
+
+}  // namespace engine
