@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "actors/level_controller.h"
+#include "engine/message_broker.h"
+#include "engine/virtual_joystick.h"
+#include "game/collision_tags.h"
+#include "game/game_controller.h"
+#include "game/game_enums.h"
+#include "game/game_events.h"
+#include "game/game_manager.h"
+#include "game_world.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+using Orvane::Core::Runtime::EventManager::EventDelegate;
+using Orvane::Core::Runtime::EventManager::EventManager;
+
+class GameFlowTest : public GameWorldTest {
+ protected:
+  // Loads the game scene and runs its first frame, recording the scene-state messages
+  void StartGame(std::optional<int> level = std::nullopt) {
+    auto& broker = engine::MessageBroker::Default();
+    broker.Subscribe<StateScene>([this](const StateScene& s) {
+      messages.push_back(s == StateScene::Main ? "Main" : "GamePlay");
+    });
+    broker.Subscribe<TypeGamePlay>([this](const TypeGamePlay& t) {
+      messages.push_back(t == TypeGamePlay::Level ? "Level" : "Object");
+    });
+    if (!world_) MakeWorld();
+    ASSERT_TRUE(world_->scenes().LoadScene(SceneIndex::Main));
+    if (level) GameManager::Instance()->PlayerProfile->ResourceProfile.Level = *level;
+    Step();
+  }
+
+  GameController& Controller() { return *GameController::Instance(); }
+  ResourceProfile& Profile() { return GameManager::Instance()->PlayerProfile->ResourceProfile; }
+  std::string LevelLabel() { return UIManager::Instance()->MainPanel->txtLevel->text; }
+  int TemplateOfCurrentLevel() {
+    return GameManager::Instance()->LevelData->TemplateIndex(Profile().Level);
+  }
+
+  std::vector<std::string> messages;
+};
+
+TEST_F(GameFlowTest, FirstStartShowsLevelOneAndPlaysTheFirstTemplate) {
+  StartGame();
+  EXPECT_EQ(messages, (std::vector<std::string>{"Main", "Level"}));
+  EXPECT_EQ(LevelLabel(), "LEVEL 1");
+  ASSERT_TRUE(Controller().CurrentLevel);
+  EXPECT_EQ(Controller().CurrentLevel->gameObject().name(), "Level1");
+  EXPECT_TRUE(Controller().IsCanMove);
+  EXPECT_FALSE(world_->prefs().HasKey("r_p")) << "nothing is written before a pause or quit";
+}
+
+TEST_F(GameFlowTest, JoystickWaitsForTapToPlayAndGameplayModeSwitchesSteering) {
+  StartGame();
+  engine::VirtualJoystick* joystick = engine::VirtualJoystick::GetJoystick("Movement");
+  ASSERT_NE(joystick, nullptr);
+  EXPECT_EQ(Controller().Joystick.get(), joystick);
+  EXPECT_FALSE(joystick->enabled());
+
+  auto& broker = engine::MessageBroker::Default();
+  broker.Publish(static_cast<StateScene>(7));
+  broker.Publish(static_cast<TypeGamePlay>(9));
+  EXPECT_FALSE(joystick->enabled()) << "unknown values change nothing";
+  EXPECT_TRUE(Controller().IsCanMove);
+
+  broker.Publish(StateScene::GamePlay);
+  EXPECT_TRUE(joystick->enabled());
+  broker.Publish(TypeGamePlay::Object);
+  EXPECT_FALSE(Controller().IsCanMove);
+  broker.Publish(TypeGamePlay::Level);
+  EXPECT_TRUE(Controller().IsCanMove);
+
+  joystick->PointerDown({100, 800});
+  EXPECT_TRUE(Controller().IsJoystickMove);
+  joystick->PointerUp();
+  EXPECT_FALSE(Controller().IsJoystickMove);
+
+  Controller().SetStateJoystick(false);
+  EXPECT_FALSE(joystick->enabled());
+}
+
+TEST_F(GameFlowTest, LoadingReplacesTheLevelObjectBeforeTheNextIsCreated) {
+  StartGame();
+  engine::Ref<LevelController> first = Controller().CurrentLevel;
+  messages.clear();
+  Controller().NextLevel();
+  EXPECT_FALSE(first) << "the previous level object is gone at once";
+  EXPECT_EQ(world_->FindObjectsOfType<LevelController>().size(), 1u);
+  EXPECT_EQ(messages, (std::vector<std::string>{"Main", "Level"}));
+  EXPECT_EQ(Profile().Level, 2);
+  EXPECT_EQ(Controller().CurrentLevel->gameObject().name(), "Level2");
+  EXPECT_EQ(LevelLabel(), "LEVEL 2");
+}
+
+class LevelNavigationTest : public GameFlowTest {
+ protected:
+  void SetUp() override {
+    EventManager::Instance().AddListener(EventDelegate<ChangeLevel>(this, &LevelNavigationTest::OnLevel));
+  }
+  void OnLevel(ChangeLevel& event) { raised.push_back(event.Level); }
+  std::vector<int> raised;
+};
+
+TEST_F(LevelNavigationTest, EveryNavigationChangesTheLevelNumberThenLoads) {
+  struct Case {
+    int start;
+    void (*act)(GameController&);
+    int level;
+    // ChangeLevel is raised by every change of the number, even a clamped one
+    std::vector<int> raised;
+  };
+  const Case cases[] = {
+      {1, [](GameController& c) { c.Prev(); }, 1, {1}},
+      {5, [](GameController& c) { c.Prev(); }, 4, {4}},
+      {4, [](GameController& c) { c.LoadLevel(3); }, 7, {7}},
+      {4, [](GameController& c) { c.NextLevel(); }, 5, {5}},
+      {4, [](GameController& c) { c.OnClickSkip(); }, 5, {5}},
+      {4, [](GameController& c) { c.Retry(); }, 4, {}},
+  };
+  StartGame();
+  for (const Case& c : cases) {
+    Profile().Level = c.start;
+    raised.clear();
+    c.act(Controller());
+    EXPECT_EQ(Profile().Level, c.level) << "from level " << c.start;
+    EXPECT_EQ(LevelLabel(), "LEVEL " + std::to_string(c.level));
+    int expectedTemplate = (c.level - 1) % 3;
+    EXPECT_EQ(TemplateOfCurrentLevel(), expectedTemplate);
+    EXPECT_EQ(Controller().CurrentLevel->gameObject().name(),
+              "Level" + std::to_string(expectedTemplate + 1));
+    EXPECT_EQ(raised, c.raised);
+  }
+}
+
+TEST_F(GameFlowTest, ThePlayerRecordIsWrittenOnPauseAndQuitOnly) {
+  StartGame();
+  Profile().ChangeGold(350);
+  world_->SendApplicationPause(false);
+  EXPECT_FALSE(world_->prefs().HasKey("r_p")) << "resuming writes nothing";
+  world_->SendApplicationPause(true);
+  EXPECT_EQ(world_->prefs().GetString("r_p"), R"({"Gold":350,"Level":1})");
+  Controller().NextLevel();
+  world_->SendApplicationQuit();
+  EXPECT_EQ(world_->prefs().GetString("r_p"), R"({"Gold":350,"Level":2})");
+}
+
+TEST_F(GameFlowTest, SavedProgressSurvivesARestart) {
+  auto folder = std::filesystem::temp_directory_path() /
+                ("crew-escape-flow-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  MakeWorld(folder);
+  StartGame(7);
+  Profile().ChangeGold(350);
+  world_->SendApplicationQuit();
+  world_.reset();
+
+  MakeWorld(folder);
+  StartGame();
+  EXPECT_EQ(Profile().Gold, 350);
+  EXPECT_EQ(Profile().Level, 7);
+  EXPECT_EQ(LevelLabel(), "LEVEL 7");
+  world_.reset();
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
