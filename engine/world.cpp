@@ -6,6 +6,7 @@
 
 #include "engine/audio_clip.h"
 #include "engine/build_settings.h"
+#include "engine/camera.h"
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/material.h"
@@ -35,6 +36,7 @@ World::World(WorldSettings settings)
   types_.Register<AudioClip>("AudioClip");
   types_.Register<Text>("Text");
   types_.Register<VirtualJoystick>("VirtualJoystick");
+  types_.Register<Camera>("Camera");
   if (!settings_.contentDir.empty()) resources_.AddContentDir(settings_.contentDir);
   prefs_ = settings_.dataDir.empty()
                ? std::make_unique<Preferences>()

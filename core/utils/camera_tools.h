@@ -1,0 +1,18 @@
+// The world rectangle that an orthographic camera sees, centred on the camera's x and y.
+#pragma once
+
+#include "engine/camera.h"
+#include "engine/rect.h"
+
+namespace Orvane::Core::Runtime::Utils {
+
+class CameraTools {
+ public:
+  CameraTools() = delete;
+
+  static engine::Rect GetScreenRect(const engine::Camera& camera);
+  // An empty rectangle, with the error logged, when there is no main camera
+  static engine::Rect GetScreenRect();
+};
+
+}  // namespace Orvane::Core::Runtime::Utils
