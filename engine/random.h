@@ -16,9 +16,13 @@ class Random {
   }
   // Uniform in [min, max], both ends included
   static float Range(float min, float max) { return min + (max - min) * Value(); }
-  // Uniform in [min, max), max excluded; min when the range is empty
+  // Uniform in [min, max), max excluded; min when the range is empty. An empty range still
+  // advances the generator: callers count their draws so that a seeded sequence repeats
   static int Range(int min, int max) {
-    if (max <= min) return min;
+    if (max <= min) {
+      Generator().discard(1);
+      return min;
+    }
     return std::uniform_int_distribution<int>(min, max - 1)(Generator());
   }
   static std::mt19937& Generator() {
