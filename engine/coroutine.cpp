@@ -20,7 +20,7 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
-void Routine::await_suspend(Handle caller) {
+bool Routine::await_suspend(Handle caller) {
   auto& callerPromise = caller.promise();
   std::shared_ptr<bool> done = handle_.promise().done;
   callerPromise.wait = {};
@@ -31,6 +31,8 @@ void Routine::await_suspend(Handle caller) {
   } else {
     *done = true;
   }
+  // A child that ended without waiting lets the caller go straight on, as after a call
+  return !*done;
 }
 
 namespace {
@@ -122,13 +124,7 @@ bool CoroutineScheduler::Run(Entry& entry) {
   --resumeDepth_;
   auto& promise = handle.promise();
   if (promise.error) {
-    try {
-      std::rethrow_exception(promise.error);
-    } catch (const std::exception& error) {
-      Log::Error(std::string("Routine failed: ") + error.what());
-    } catch (...) {
-      Log::Error("Routine failed with an unknown error");
-    }
+    ReportFailure(promise.error);
     return false;
   }
   if (handle.done()) return false;
@@ -142,18 +138,54 @@ bool CoroutineScheduler::Run(Entry& entry) {
   return true;
 }
 
+void CoroutineScheduler::ReportFailure(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& failure) {
+    Log::Error(std::string("Routine failed: ") + failure.what());
+  } catch (...) {
+    Log::Error("Routine failed with an unknown error");
+  }
+}
+
+bool CoroutineScheduler::IsLive(const Entry& entry) {
+  return entry.owner && entry.ownerLiveness->alive && entry.owner->gameObject().activeInHierarchy();
+}
+
+void CoroutineScheduler::Advance(size_t index) {
+  Entry entry = entries_[index];
+  if (!Run(entry)) End(index);
+}
+
+void CoroutineScheduler::End(size_t index) {
+  entries_[index].owner = nullptr;
+  std::shared_ptr<bool> done = entries_[index].handle.promise().done;
+  *done = true;
+  // Whoever awaited the routine goes on at once, wherever it sits in the pass
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (IsLive(entries_[i]) && entries_[i].handle.promise().wait.childDone == done) Advance(i);
+  }
+}
+
 void CoroutineScheduler::Resume(bool endOfFrame) {
   // Routines started during the pass wait for the next one; indices stay valid because
   // finished entries are only removed after the pass
   size_t count = entries_.size();
   for (size_t i = 0; i < count; ++i) {
-    Entry entry = entries_[i];
-    if (!entry.owner || !entry.ownerLiveness->alive || !entry.owner->gameObject().activeInHierarchy()) {
+    if (!IsLive(entries_[i])) {
       entries_[i].owner = nullptr;
       continue;
     }
-    if (!IsDue(entry.handle.promise().wait, endOfFrame)) continue;
-    if (!Run(entry)) entries_[i].owner = nullptr;
+    bool due = false;
+    try {
+      due = IsDue(entries_[i].handle.promise().wait, endOfFrame);
+    } catch (...) {
+      // A wait condition that throws fails its routine, like a throw inside it
+      ReportFailure(std::current_exception());
+      End(i);
+      continue;
+    }
+    if (due) Advance(i);
   }
   RemoveFinished();
 }

@@ -63,7 +63,7 @@ class Routine {
 
   // Awaiting a routine from another routine starts it and resumes the caller when it ends
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Handle caller);
+  bool await_suspend(Handle caller);
   void await_resume() const noexcept {}
 
  private:
@@ -138,9 +138,13 @@ class CoroutineScheduler {
     Routine::Handle handle;
   };
 
+  static bool IsLive(const Entry& entry);
   bool IsDue(const RoutineWait& wait, bool endOfFrame) const;
   // Runs the routine until its next wait; false when it has ended
   bool Run(Entry& entry);
+  void Advance(size_t index);
+  void End(size_t index);
+  static void ReportFailure(std::exception_ptr error);
   void Resume(bool endOfFrame);
   void RemoveFinished();
 

@@ -70,7 +70,11 @@ GameObject& World::CreateGameObject(std::string name, Transform* parent) {
   created.scene_ = parent ? parent->gameObject()->scene_ : &scenes_.TargetScene();
   objects_.push_back(std::move(object));
   if (parent) created.transform().SetParent(parent, false);
-  created.transform().onParentChanged = [this, &created](Transform&) {
+  created.transform().onParentChanged = [this, &created](Transform& transform) {
+    // An object lives in its parent's scene, so unloading that scene takes it along
+    if (Transform* parent = transform.parent(); parent && parent->gameObject()) {
+      MoveToScene(created, *parent->gameObject()->scene_);
+    }
     RefreshActivation(created);
   };
   RefreshActivation(created);
@@ -95,7 +99,8 @@ void World::OnComponentAttached(Component& component) {
   component.order_ = component.ExecutionOrder();
   if (buildDepth_ > 0) {
     waiting_.push_back(&component);
-  } else if (component.gameObject().activeInHierarchy()) {
+  } else if (component.gameObject().activeInHierarchy() && !component.gameObject().destroyed_) {
+    // A component added to a dying object by its hooks dies with it without waking
     Wake({&component});
   }
 }
@@ -122,14 +127,17 @@ void World::RefreshActivation(GameObject& object) {
     changed.push_back(&object);
     for (Transform* child : object.transform().children()) collect(collect, *child->gameObject());
   }
-  if (buildDepth_ > 0) return;
-
   if (active) {
     std::vector<Component*> batch;
     for (GameObject* node : changed) {
       for (auto& component : node->components_) batch.push_back(component.get());
     }
-    Wake(std::move(batch));
+    // Inside a build scope they wake with the rest of the batch; waking twice does nothing
+    if (buildDepth_ > 0) {
+      waiting_.insert(waiting_.end(), batch.begin(), batch.end());
+    } else {
+      Wake(std::move(batch));
+    }
     return;
   }
   for (GameObject* node : changed) {
@@ -196,8 +204,11 @@ void World::InsertLive(Component* component) {
 void World::RemoveLive(Component* component) {
   LiveEntry key{component->order_, component->sequence_, nullptr};
   for (auto* list : {&live_, &liveAdded_}) {
-    auto it = std::lower_bound(list->begin(), list->end(), key, EntryBefore<LiveEntry>);
-    if (it != list->end() && it->component == component) {
+    // Holes the component left earlier share its key, so look past them
+    auto [first, last] = std::equal_range(list->begin(), list->end(), key, EntryBefore<LiveEntry>);
+    auto it = std::find_if(
+        first, last, [component](const LiveEntry& entry) { return entry.component == component; });
+    if (it != last) {
       it->component = nullptr;
       liveHasHoles_ = true;
       return;
@@ -348,21 +359,21 @@ void World::DestroyImmediate(GameObject* object) {
   std::vector<GameObject*> subtree;
   CollectSubtree(*object, subtree);
   for (GameObject* node : subtree) node->destroyed_ = true;
-  std::vector<Ref<GameObject>> nodes(subtree.begin(), subtree.end());
 
+  // The hooks may destroy components of the dying objects themselves, so walk a snapshot
+  std::vector<Ref<Component>> components;
   for (GameObject* node : subtree) {
-    for (auto& component : node->components_) {
+    for (auto& owned : node->components_) components.emplace_back(owned.get());
+  }
+  for (auto& ref : components) {
+    if (Component* component = ref.get()) {
       coroutines_.StopAll(*component);
       if (component->live_) LeaveLive(*component);
     }
   }
-  for (GameObject* node : subtree) {
-    for (auto& component : node->components_) {
-      if (component->IsAlive() && component->awoken_) {
-        Component* raw = component.get();
-        Invoke([raw] { raw->OnDestroy(); });
-      }
-    }
+  for (auto& ref : components) {
+    Component* component = ref.get();
+    if (component && component->awoken_) Invoke([component] { component->OnDestroy(); });
   }
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* node = *it;
@@ -391,9 +402,13 @@ void World::DontDestroyOnLoad(GameObject& object) {
     Log::Warning("DontDestroyOnLoad only works for root GameObjects or components on root "
                  "GameObjects.");
   }
+  MoveToScene(*root, scenes_.dontDestroyOnLoadScene());
+}
+
+void World::MoveToScene(GameObject& object, Scene& scene) {
   std::vector<GameObject*> subtree;
-  CollectSubtree(*root, subtree);
-  for (GameObject* node : subtree) node->scene_ = &scenes_.dontDestroyOnLoadScene();
+  CollectSubtree(object, subtree);
+  for (GameObject* node : subtree) node->scene_ = &scene;
 }
 
 }  // namespace engine

@@ -107,6 +107,7 @@ class World {
   void FlushPendingDestroys();
   void Unlink(GameObject& object);
   void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
+  void MoveToScene(GameObject& object, Scene& scene);
   void DrainMainThreadQueue();
 
   WorldSettings settings_;
