@@ -10,13 +10,19 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/field_traits.h"
 #include "engine/component.h"
 #include "engine/euler.h"
+#include "engine/log.h"
 
 namespace engine {
 
@@ -24,6 +30,8 @@ class Resources;
 
 // Turns a reference in content into the object it names; fills `error` when it cannot
 using ReferenceResolver = std::function<Object*(const nlohmann::json& value, std::string& error)>;
+// Turns an asset value into the asset; fills `error` when it cannot
+using AssetResolver = std::function<Asset*(const nlohmann::json& value, std::string& error)>;
 
 struct ReadContext {
   std::string file;
@@ -31,6 +39,8 @@ struct ReadContext {
   std::string owner;
   Resources* resources = nullptr;
   ReferenceResolver resolve;
+  // When empty, assets are given by name and loaded from `resources`
+  AssetResolver resolveAsset;
   int* errorCount = nullptr;
 };
 
@@ -41,6 +51,7 @@ class FieldReader {
 
   template <class T>
   void operator()(const char* name, T& field) {
+    declared_.emplace_back(name);
     if (!fields_.is_object()) return;
     auto it = fields_.find(name);
     if (it == fields_.end()) return;
@@ -48,39 +59,79 @@ class FieldReader {
   }
 
   void Fail(const std::string& field, const std::string& message) const;
+  // Warns about keys that no declared field took, mostly misspelt names; `alsoKnown` are the
+  // keys the caller reads itself
+  void WarnUnknownKeys(std::initializer_list<std::string_view> alsoKnown = {}) const;
+  // A value as a message quotes it, shortened
+  static std::string Describe(const nlohmann::json& value);
 
  private:
   template <class T>
   void Read(const nlohmann::json& value, T& out, const std::string& field);
   template <class T>
   bool ReadNumbers(const nlohmann::json& value, T& out, int count, const std::string& field);
-  Asset* ResolveAsset(const std::string& name, const std::string& field) const;
-  static std::string Describe(const nlohmann::json& value);
+  template <class Number>
+  bool ReadWholeNumber(const nlohmann::json& value, Number& out, const std::string& field);
+  Asset* ResolveAsset(const nlohmann::json& value, const std::string& field) const;
+  std::string TypeName(const std::type_info& type) const;
+  static GameObject* HolderOf(Object* object);
+  void Report(LogLevel level, const std::string& field, const std::string& message) const;
 
   const nlohmann::json& fields_;
   const ReadContext& context_;
   std::string prefix_;
+  std::vector<std::string_view> declared_;
 };
 
 template <class T>
 bool FieldReader::ReadNumbers(const nlohmann::json& value, T& out, int count,
                               const std::string& field) {
-  if (!value.is_array() || static_cast<int>(value.size()) != count) {
-    Fail(field, "expected an array of " + std::to_string(count) + " numbers, got " +
-                    Describe(value));
+  bool numbers = value.is_array() && static_cast<int>(value.size()) == count;
+  for (int i = 0; numbers && i < count; ++i) numbers = value[i].is_number();
+  if (!numbers) {
+    Fail(field,
+         "expected an array of " + std::to_string(count) + " numbers, got " + Describe(value));
     return false;
   }
   T result{};
-  for (int i = 0; i < count; ++i) {
-    if (!value[i].is_number()) {
-      Fail(field, "expected an array of " + std::to_string(count) + " numbers, got " +
-                      Describe(value));
-      return false;
-    }
-    result[i] = value[i].get<float>();
-  }
+  for (int i = 0; i < count; ++i) result[i] = value[i].get<float>();
   out = result;
   return true;
+}
+
+// Integers are compared as integers: a trip through double would lose 64-bit values
+template <class Number>
+bool FieldReader::ReadWholeNumber(const nlohmann::json& value, Number& out,
+                                  const std::string& field) {
+  using Limits = std::numeric_limits<Number>;
+  bool fits = false;
+  if (value.is_number_unsigned()) {
+    const auto number = value.get<std::uint64_t>();
+    fits = number <= static_cast<std::uint64_t>(Limits::max());
+    if (fits) out = static_cast<Number>(number);
+  } else if (value.is_number_integer()) {
+    const auto number = value.get<std::int64_t>();
+    fits = std::is_signed_v<Number> ? number >= static_cast<std::int64_t>(Limits::min()) &&
+                                          number <= static_cast<std::int64_t>(Limits::max())
+                                    : number >= 0 && static_cast<std::uint64_t>(number) <=
+                                                         static_cast<std::uint64_t>(Limits::max());
+    if (fits) out = static_cast<Number>(number);
+  } else if (value.is_number_float() && value.get<double>() == std::floor(value.get<double>())) {
+    const double number = value.get<double>();
+    // The limits are powers of two, exact in a double
+    fits = number >= static_cast<double>(Limits::min()) && number < std::ldexp(1.0, Limits::digits);
+    if (fits) out = static_cast<Number>(number);
+  } else {
+    Fail(field, "expected a whole number, got " + Describe(value));
+    return false;
+  }
+  if (!fits) {
+    Fail(field, "expected a whole number from " +
+                    std::to_string(static_cast<long long>(Limits::min())) + " to " +
+                    std::to_string(static_cast<unsigned long long>(Limits::max())) + ", got " +
+                    Describe(value));
+  }
+  return fits;
 }
 
 template <class T>
@@ -89,15 +140,10 @@ void FieldReader::Read(const nlohmann::json& value, T& out, const std::string& f
     if (!value.is_boolean()) return Fail(field, "expected true or false, got " + Describe(value));
     out = value.get<bool>();
   } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-    using Number = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
-                                      std::type_identity<T>>::type;
-    double number = value.is_number() ? value.get<double>() : std::nan("");
-    if (!value.is_number() || number != std::floor(number) ||
-        number < static_cast<double>(std::numeric_limits<Number>::min()) ||
-        number > static_cast<double>(std::numeric_limits<Number>::max())) {
-      return Fail(field, "expected a whole number in range, got " + Describe(value));
-    }
-    out = static_cast<T>(static_cast<Number>(number));
+    using Number =
+        std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+    Number number{};
+    if (ReadWholeNumber(value, number, field)) out = static_cast<T>(number);
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!value.is_number()) return Fail(field, "expected a number, got " + Describe(value));
     out = value.get<T>();
@@ -116,9 +162,12 @@ void FieldReader::Read(const nlohmann::json& value, T& out, const std::string& f
   } else if constexpr (IsVector<T>::value) {
     if (!value.is_array()) return Fail(field, "expected an array, got " + Describe(value));
     T result;
-    result.resize(value.size());
+    result.reserve(value.size());
     for (size_t i = 0; i < value.size(); ++i) {
-      Read(value[i], result[i], field + "[" + std::to_string(i) + "]");
+      // Read into a plain element: std::vector<bool> has no element references
+      typename T::value_type element{};
+      Read(value[i], element, field + "[" + std::to_string(i) + "]");
+      result.push_back(std::move(element));
     }
     out = std::move(result);
   } else if constexpr (IsRef<T>::value) {
@@ -130,20 +179,20 @@ void FieldReader::Read(const nlohmann::json& value, T& out, const std::string& f
     std::string error;
     Object* object = context_.resolve ? context_.resolve(value, error) : nullptr;
     if (!object) return Fail(field, error.empty() ? "cannot resolve reference" : error);
-    GameObject* holder = dynamic_cast<GameObject*>(object);
-    if (auto* component = dynamic_cast<Component*>(object)) holder = &component->gameObject();
-    Target* target = nullptr;
-    if constexpr (std::is_same_v<Target, GameObject>) {
-      target = holder;
-    } else if constexpr (std::is_same_v<Target, Transform>) {
-      target = holder ? &holder->transform() : nullptr;
-    } else {
-      target = dynamic_cast<Target*>(object);
-      if (!target && holder) target = holder->GetComponent<Target>();
+    Target* target = dynamic_cast<Target*>(object);
+    GameObject* holder = target ? nullptr : HolderOf(object);
+    if (holder) {
+      if constexpr (std::is_same_v<Target, GameObject>) {
+        target = holder;
+      } else if constexpr (std::is_same_v<Target, Transform>) {
+        target = &holder->transform();
+      } else {
+        target = holder->GetComponent<Target>();
+      }
     }
     if (!target) {
-      return Fail(field, "the referenced object " + Describe(value) + " has no " +
-                             DemangledName(typeid(Target)));
+      return Fail(field,
+                  "the object at " + Describe(value) + " has no " + TypeName(typeid(Target)));
     }
     out = target;
   } else if constexpr (AssetPointer<T>) {
@@ -152,21 +201,19 @@ void FieldReader::Read(const nlohmann::json& value, T& out, const std::string& f
       out = nullptr;
       return;
     }
-    if (!value.is_string()) {
-      return Fail(field, "expected the name of an asset, got " + Describe(value));
-    }
-    Asset* asset = ResolveAsset(value.get<std::string>(), field);
+    Asset* asset = ResolveAsset(value, field);
     if (!asset) return;
     auto* typed = dynamic_cast<Target*>(asset);
     if (!typed) {
-      return Fail(field, "'" + asset->name() + "' is a " + DemangledName(typeid(*asset)) +
-                             ", not a " + DemangledName(typeid(Target)));
+      return Fail(field, "'" + asset->name() + "' is a " + TypeName(typeid(*asset)) + ", not a " +
+                             TypeName(typeid(Target)));
     }
     out = typed;
   } else if constexpr (Reflectable<T, FieldReader>) {
     if (!value.is_object()) return Fail(field, "expected an object, got " + Describe(value));
     FieldReader nested(value, context_, field + ".");
     out.Reflect(nested);
+    nested.WarnUnknownKeys();
   } else {
     static_assert(sizeof(T) == 0, "this field type cannot be read from content");
   }

@@ -39,8 +39,9 @@ bool Resources::Exists(std::string_view name) const {
 }
 
 void Resources::Add(std::unique_ptr<Asset> asset) {
-  std::string name = asset->name();
-  loaded_[name] = std::move(asset);
+  std::unique_ptr<Asset>& slot = loaded_[asset->name()];
+  if (slot) replaced_.push_back(std::move(slot));
+  slot = std::move(asset);
 }
 
 Asset* Resources::LoadAsset(std::string_view name) {
@@ -57,68 +58,95 @@ Asset* Resources::LoadAsset(std::string_view name) {
   return asset;
 }
 
-void Resources::ReportWrongType(const Asset& asset, const std::type_info& wanted) {
+void Resources::ReportWrongType(const Asset& asset, const std::type_info& wanted) const {
   Log::Error(fmt::format("Content '{}' is a {}, not a {}", asset.name(),
-                         DemangledName(typeid(asset)), DemangledName(wanted)));
+                         types_.DisplayName(typeid(asset)), types_.DisplayName(wanted)));
 }
 
 Asset* Resources::LoadFile(const std::string& name, const std::filesystem::path& file) {
+  const std::string path = file.string();
   std::ifstream stream(file);
-  nlohmann::json document =
-      nlohmann::json::parse(stream, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-  if (document.is_discarded() || !document.is_object()) {
-    Log::Error(fmt::format("{}: not a readable JSON object", file.string()));
+  if (!stream) {
+    Log::Error(fmt::format("{}: the file cannot be opened", path));
+    return nullptr;
+  }
+  nlohmann::json document;
+  try {
+    document = nlohmann::json::parse(stream, nullptr, /*allow_exceptions=*/true,
+                                     /*ignore_comments=*/true);
+  } catch (const nlohmann::json::parse_error& error) {
+    // The library's own prefix ("[json.exception.parse_error.101] ") means nothing to a designer
+    std::string_view problem = error.what();
+    if (auto end = problem.find("] "); end != std::string_view::npos) {
+      problem.remove_prefix(end + 2);
+    }
+    Log::Error(fmt::format("{}: not valid JSON: {}", path, problem));
     return nullptr;
   }
   std::unique_ptr<Asset> asset;
   if (auto it = document.find("template"); it != document.end()) {
     if (!it->is_object()) {
-      Log::Error(fmt::format("{}: \"template\" must be an object", file.string()));
+      Log::Error(
+          fmt::format("{}: template: expected an object description, got {}", path, it->dump()));
       return nullptr;
     }
     asset = std::make_unique<Template>(file, nlohmann::json::array({*it}), false);
   } else if (auto scene = document.find("scene"); scene != document.end()) {
     auto objects = scene->is_object() ? scene->find("objects") : scene->end();
     if (objects == scene->end() || !objects->is_array()) {
-      Log::Error(fmt::format("{}: \"scene\" must hold an \"objects\" array", file.string()));
+      Log::Error(fmt::format("{}: scene: expected {{\"objects\": [...]}}", path));
       return nullptr;
     }
     asset = std::make_unique<Template>(file, *objects, true);
-  } else if (auto kind = document.find("asset"); kind != document.end() && kind->is_string()) {
-    const TypeRegistry::Entry* entry = types_.Find(kind->get<std::string>());
-    if (!entry || !entry->isAsset) {
-      Log::Error(fmt::format("{}: unknown asset type '{}'", file.string(), kind->get<std::string>()));
-      return nullptr;
-    }
-    std::unique_ptr<Object> created = entry->create();
-    asset.reset(static_cast<Asset*>(created.release()));
-    asset->SetName(name);
-    Asset* raw = asset.get();
-    // Cached before its fields are read, so assets that name each other do not recurse forever
-    loaded_[name] = std::move(asset);
-    static const nlohmann::json kNoFields = nlohmann::json::object();
-    auto fields = document.find("fields");
-    ReadContext context;
-    context.file = file.string();
-    context.objectPath = name;
-    context.owner = entry->name;
-    context.resources = this;
-    context.resolve = [](const nlohmann::json&, std::string& error) -> Object* {
-      error = "an asset cannot refer to objects of a scene";
-      return nullptr;
-    };
-    FieldReader reader(fields == document.end() ? kNoFields : *fields, context);
-    entry->read(*raw, reader);
-    return raw;
+  } else if (document.contains("asset")) {
+    return LoadConfiguration(name, path, document);
   } else {
-    Log::Error(fmt::format("{}: expected a \"template\", \"scene\" or \"asset\" entry",
-                           file.string()));
+    Log::Error(fmt::format(
+        "{}: expected a JSON object with a \"template\", \"scene\" or \"asset\" key", path));
     return nullptr;
   }
   asset->SetName(name);
   Asset* raw = asset.get();
   loaded_[name] = std::move(asset);
   return raw;
+}
+
+Asset* Resources::LoadConfiguration(const std::string& name, const std::string& file,
+                                    const nlohmann::json& document) {
+  const nlohmann::json& kind = document["asset"];
+  const TypeRegistry::Entry* entry =
+      kind.is_string() ? types_.Find(kind.get<std::string>()) : nullptr;
+  if (!entry || !entry->isAsset) {
+    Log::Error(entry ? fmt::format("{}: asset: '{}' is a component type, not an asset type", file,
+                                   entry->name)
+                     : fmt::format("{}: asset: unknown asset type {}", file, kind.dump()));
+    return nullptr;
+  }
+  std::unique_ptr<Object> created = entry->create();
+  auto* asset = static_cast<Asset*>(created.release());
+  asset->SetName(name);
+  // Cached before its fields are read, so assets that name each other do not recurse forever
+  loaded_[name].reset(asset);
+  static const nlohmann::json kNoFields = nlohmann::json::object();
+  auto fields = document.find("fields");
+  if (fields != document.end() && !fields->is_object()) {
+    Log::Error(fmt::format("{}: fields: expected an object of field values, got {}", file,
+                           fields->dump()));
+    return asset;
+  }
+  ReadContext context;
+  context.file = file;
+  context.objectPath = name;
+  context.owner = entry->name;
+  context.resources = this;
+  context.resolve = [](const nlohmann::json&, std::string& error) -> Object* {
+    error = "an asset cannot refer to objects of a scene";
+    return nullptr;
+  };
+  FieldReader reader(fields == document.end() ? kNoFields : *fields, context);
+  entry->read(*asset, reader);
+  reader.WarnUnknownKeys();
+  return asset;
 }
 
 }  // namespace engine

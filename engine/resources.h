@@ -2,6 +2,8 @@
 // without extension. Assets are loaded once and kept for the life of the world.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -35,16 +37,22 @@ class Resources {
   // Whether content of that name exists (loads nothing)
   bool Exists(std::string_view name) const;
 
-  // Code-made assets, found by their name like loaded ones
+  // Code-made assets, found by their name like loaded ones. An asset it replaces stays alive:
+  // objects may still point at it
   void Add(std::unique_ptr<Asset> asset);
 
+  const TypeRegistry& types() const { return types_; }
+
  private:
-  static void ReportWrongType(const Asset& asset, const std::type_info& wanted);
+  void ReportWrongType(const Asset& asset, const std::type_info& wanted) const;
   Asset* LoadFile(const std::string& name, const std::filesystem::path& file);
+  Asset* LoadConfiguration(const std::string& name, const std::string& file,
+                           const nlohmann::json& document);
 
   TypeRegistry& types_;
   std::map<std::string, std::filesystem::path, std::less<>> index_;
   std::map<std::string, std::unique_ptr<Asset>, std::less<>> loaded_;
+  std::vector<std::unique_ptr<Asset>> replaced_;
   std::vector<std::string> failed_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/component.h"
@@ -48,6 +49,7 @@ void TemplateBuilder::Fail(const std::string& file, const std::string& where,
 
 std::vector<GameObject*> TemplateBuilder::Build(const Template& source, Transform* parent) {
   World::BuildScope scope(world_);
+  building_.push_back(&source);
   auto& frame = *frames_.emplace_back(std::make_unique<Frame>());
   frame.file = source.file().string();
   if (source.isScene()) {
@@ -60,100 +62,145 @@ std::vector<GameObject*> TemplateBuilder::Build(const Template& source, Transfor
     roots.push_back(root);
     if (frame.sceneRoots && root) frame.sceneRoots->push_back(root);
   }
-  ReadPendingFields();
+  ReadPendingFields(0);
+  building_.pop_back();
   return roots;
 }
 
 GameObject* TemplateBuilder::BuildObject(const nlohmann::json& description, Transform* parent,
                                          Frame& frame) {
-  std::string where = parent ? parent->gameObject()->Path() : "(scene)";
+  std::string where = parent ? parent->gameObject()->Path() : "(top level)";
   if (!description.is_object()) {
-    Fail(frame.file, where, "an object must be a JSON object, got " + description.dump());
+    Fail(frame.file, where,
+         "an object must be a JSON object, got " + FieldReader::Describe(description));
     return nullptr;
   }
   if (description.contains("instance")) return BuildInstance(description, parent, frame);
 
-  std::string name = description.value("name", std::string("GameObject"));
-  GameObject& object = world_.CreateGameObject(name, parent);
+  // A name of the wrong kind is reported by ApplyProperties
+  auto name = description.find("name");
+  GameObject& object = world_.CreateGameObject(
+      name != description.end() && name->is_string() ? name->get<std::string>() : "GameObject",
+      parent);
   if (!frame.root && !frame.sceneRoots) frame.root = &object;
-  ApplyProperties(description, object, frame);
+  ApplyProperties(description, object, frame, {"components", "children"});
   if (auto components = description.find("components"); components != description.end()) {
     AddComponents(*components, object, frame);
   }
   if (auto children = description.find("children"); children != description.end()) {
-    if (!children->is_array()) {
-      Fail(frame.file, object.Path(), "\"children\" must be an array");
-    } else {
-      for (const auto& child : *children) BuildObject(child, &object.transform(), frame);
-    }
+    AddChildren(*children, object, frame);
   }
   return &object;
 }
 
+const Template* TemplateBuilder::FindTemplate(const nlohmann::json& name, const Frame& frame,
+                                              const std::string& where) {
+  if (!name.is_string()) {
+    Fail(frame.file, where,
+         "instance: expected the name of a template, got " + FieldReader::Describe(name));
+    return nullptr;
+  }
+  const std::string text = name.get<std::string>();
+  Resources& resources = world_.resources();
+  if (!resources.Exists(text)) {
+    Fail(frame.file, where, fmt::format("instance: there is no template named '{}'", text));
+    return nullptr;
+  }
+  Asset* asset = resources.LoadAsset(text);
+  auto* found = dynamic_cast<const Template*>(asset);
+  if (!asset) {
+    Fail(frame.file, where, fmt::format("instance: the template '{}' could not be loaded", text));
+  } else if (!found) {
+    Fail(frame.file, where,
+         fmt::format("instance: '{}' is a {} asset, not a template", text,
+                     world_.types().DisplayName(typeid(*asset))));
+  } else if (found->isScene() || found->roots().size() != 1) {
+    Fail(frame.file, where, fmt::format("instance: '{}' is a scene, not a template", text));
+    found = nullptr;
+  } else if (std::find(building_.begin(), building_.end(), found) != building_.end()) {
+    std::string chain;
+    for (const Template* outer : building_) chain += outer->name() + " > ";
+    Fail(frame.file, where,
+         fmt::format("instance: '{}' would contain itself ({}{})", text, chain, text));
+    found = nullptr;
+  }
+  return found;
+}
+
 GameObject* TemplateBuilder::BuildInstance(const nlohmann::json& description, Transform* parent,
                                            Frame& frame) {
-  std::string where = parent ? parent->gameObject()->Path() : "(scene)";
-  const auto& instance = description["instance"];
-  if (!instance.is_string()) {
-    Fail(frame.file, where, "\"instance\" must name a template, got " + instance.dump());
-    return nullptr;
-  }
-  std::string templateName = instance.get<std::string>();
-  Template* source = world_.resources().Exists(templateName)
-                         ? world_.resources().Load<Template>(templateName)
-                         : nullptr;
-  if (!source || source->isScene() || source->roots().size() != 1) {
-    Fail(frame.file, where, fmt::format("there is no object template named '{}'", templateName));
-    return nullptr;
-  }
+  std::string where = parent ? parent->gameObject()->Path() : "(top level)";
+  const Template* source = FindTemplate(description["instance"], frame, where);
+  if (!source) return nullptr;
   auto& inner = *frames_.emplace_back(std::make_unique<Frame>());
   inner.file = source->file().string();
+  building_.push_back(source);
+  const size_t firstPending = pending_.size();
   GameObject* object = BuildObject(source->roots()[0], parent, inner);
+  // The template's own references name its objects as it wrote them, before overrides rename any
+  ReadPendingFields(firstPending);
+  building_.pop_back();
   if (!object) return nullptr;
   if (!frame.root && !frame.sceneRoots) frame.root = object;
 
   // Overrides come after the template's own values and resolve in the outer content
-  ApplyProperties(description, *object, frame);
+  ApplyProperties(description, *object, frame,
+                  {"instance", "set", "overrides", "components", "children"});
   if (auto set = description.find("set"); set != description.end()) {
     ApplySettings(*set, *object, frame);
   }
   if (auto overrides = description.find("overrides"); overrides != description.end()) {
-    if (!overrides->is_object()) {
-      Fail(frame.file, object->Path(), "\"overrides\" must map object paths to settings");
-    } else {
-      for (const auto& [path, settings] : overrides->items()) {
-        Transform* target = path.empty() ? &object->transform() : object->transform().Find(path);
-        if (!target) {
-          Fail(frame.file, object->Path(),
-               fmt::format("override names '{}', which the template '{}' does not have", path,
-                           templateName));
-          continue;
-        }
-        ApplyProperties(settings, *target->gameObject(), frame);
-        if (auto nestedSet = settings.find("set"); nestedSet != settings.end()) {
-          ApplySettings(*nestedSet, *target->gameObject(), frame);
-        }
-      }
-    }
+    ApplyOverrides(*overrides, *object, *source, frame);
   }
   if (auto components = description.find("components"); components != description.end()) {
     AddComponents(*components, *object, frame);
   }
   if (auto children = description.find("children"); children != description.end()) {
-    if (children->is_array()) {
-      for (const auto& child : *children) BuildObject(child, &object->transform(), frame);
-    } else {
-      Fail(frame.file, object->Path(), "\"children\" must be an array");
-    }
+    AddChildren(*children, *object, frame);
   }
   return object;
 }
 
-void TemplateBuilder::ApplyProperties(const nlohmann::json& description, GameObject& object,
-                                      const Frame& frame) {
-  if (!description.is_object()) {
-    Fail(frame.file, object.Path(), "expected an object description, got " + description.dump());
+void TemplateBuilder::ApplyOverrides(const nlohmann::json& overrides, GameObject& instance,
+                                     const Template& source, const Frame& frame) {
+  if (!overrides.is_object()) {
+    Fail(frame.file, instance.Path(),
+         "overrides: expected an object mapping object paths to settings, got " +
+             FieldReader::Describe(overrides));
     return;
+  }
+  // Every path is looked up before any override renames an object on the way
+  std::vector<std::pair<GameObject*, const nlohmann::json*>> targets;
+  for (const auto& [path, settings] : overrides.items()) {
+    Transform* target =
+        path.empty() || path == "." ? &instance.transform() : instance.transform().Find(path);
+    if (!target) {
+      Fail(frame.file, instance.Path(),
+           fmt::format("overrides: the template '{}' has no object at '{}'", source.name(), path));
+      continue;
+    }
+    targets.emplace_back(target->gameObject(), &settings);
+  }
+  for (auto [target, settings] : targets) {
+    ApplyProperties(*settings, *target, frame, {"set"});
+    if (!settings->is_object()) continue;
+    if (auto set = settings->find("set"); set != settings->end()) {
+      ApplySettings(*set, *target, frame);
+    }
+  }
+}
+
+void TemplateBuilder::ApplyProperties(const nlohmann::json& description, GameObject& object,
+                                      const Frame& frame,
+                                      std::initializer_list<std::string_view> otherKeys) {
+  if (!description.is_object()) {
+    Fail(frame.file, object.Path(),
+         "expected an object description, got " + FieldReader::Describe(description));
+    return;
+  }
+  // Errors below name the object as this description names it
+  if (auto name = description.find("name"); name != description.end() && name->is_string()) {
+    object.SetName(name->get<std::string>());
   }
   ObjectSettings settings;
   settings.name = object.name();
@@ -169,14 +216,17 @@ void TemplateBuilder::ApplyProperties(const nlohmann::json& description, GameObj
   context.errorCount = &errors_;
   FieldReader reader(description, context);
   settings.Reflect(reader);
+  reader.WarnUnknownKeys(otherKeys);
   if (settings.layer < 0 || settings.layer > 31) {
-    reader.Fail("layer", fmt::format("must be between 0 and 31, got {}", settings.layer));
+    reader.Fail("layer",
+                fmt::format("expected a whole number from 0 to 31, got {}", settings.layer));
     settings.layer = object.layer();
   }
   object.SetName(settings.name);
   object.SetTag(settings.tag);
   object.SetLayer(settings.layer);
   object.transform().SetLocalPosition(settings.position);
+  // Only when given: a round trip through euler angles would disturb the template's rotation
   if (description.contains("rotation")) object.transform().SetLocalEulerAngles(settings.rotation);
   object.transform().SetLocalScale(settings.scale);
   object.SetActive(settings.active);
@@ -185,42 +235,74 @@ void TemplateBuilder::ApplyProperties(const nlohmann::json& description, GameObj
 void TemplateBuilder::AddComponents(const nlohmann::json& components, GameObject& object,
                                     const Frame& frame) {
   if (!components.is_array()) {
-    Fail(frame.file, object.Path(), "\"components\" must be an array");
+    Fail(frame.file, object.Path(),
+         "components: expected an array, got " + FieldReader::Describe(components));
     return;
   }
-  for (const auto& description : components) {
+  for (size_t i = 0; i < components.size(); ++i) {
+    const nlohmann::json& description = components[i];
+    const std::string field = fmt::format("components[{}]", i);
     auto type = description.is_object() ? description.find("type") : description.end();
     if (type == description.end() || !type->is_string()) {
-      Fail(frame.file, object.Path(), "a component needs a \"type\" name");
+      Fail(frame.file, object.Path(),
+           fmt::format("{}: expected {{\"type\": \"ComponentType\", fields...}}, got {}", field,
+                       FieldReader::Describe(description)));
       continue;
     }
     std::string typeName = type->get<std::string>();
     const TypeRegistry::Entry* entry = world_.types().Find(typeName);
     if (!entry || entry->isAsset) {
-      Fail(frame.file, object.Path(), fmt::format("unknown component type '{}'", typeName));
+      Fail(frame.file, object.Path(),
+           entry ? fmt::format("{}: '{}' is an asset type, not a component type", field, typeName)
+                 : fmt::format("{}: unknown component type '{}'", field, typeName));
       continue;
     }
     std::unique_ptr<Object> created = entry->create();
     auto* component = static_cast<Component*>(created.release());
     object.AddComponent(std::unique_ptr<Component>(component));
-    if (auto enabled = description.find("enabled"); enabled != description.end()) {
-      if (enabled->is_boolean()) {
-        component->SetEnabled(enabled->get<bool>());
-      } else {
-        Fail(frame.file, object.Path(), typeName + ".enabled: expected true or false");
-      }
-    }
+    ApplyEnabled(description, *component, typeName, frame);
     pending_.push_back({component, &description, &frame, typeName});
+  }
+}
+
+void TemplateBuilder::AddChildren(const nlohmann::json& children, GameObject& object,
+                                  Frame& frame) {
+  if (!children.is_array()) {
+    Fail(frame.file, object.Path(),
+         "children: expected an array, got " + FieldReader::Describe(children));
+    return;
+  }
+  for (const auto& child : children) BuildObject(child, &object.transform(), frame);
+}
+
+void TemplateBuilder::ApplyEnabled(const nlohmann::json& fields, Component& component,
+                                   const std::string& typeName, const Frame& frame) {
+  auto enabled = fields.find("enabled");
+  if (enabled == fields.end()) return;
+  if (enabled->is_boolean()) {
+    component.SetEnabled(enabled->get<bool>());
+  } else {
+    Fail(frame.file, component.gameObject().Path(),
+         fmt::format("{}.enabled: expected true or false, got {}", typeName,
+                     FieldReader::Describe(*enabled)));
   }
 }
 
 void TemplateBuilder::ApplySettings(const nlohmann::json& settings, GameObject& object,
                                     const Frame& frame) {
   if (!settings.is_object()) {
-    Fail(frame.file, object.Path(), "\"set\" must map component types to field values");
+    Fail(frame.file, object.Path(),
+         "set: expected an object mapping component types to field values, got " +
+             FieldReader::Describe(settings));
     return;
   }
   for (const auto& [typeName, fields] : settings.items()) {
+    if (!fields.is_object()) {
+      Fail(frame.file, object.Path(),
+           fmt::format("set.{}: expected an object of field values, got {}", typeName,
+                       FieldReader::Describe(fields)));
+      continue;
+    }
     Component* target = nullptr;
     for (const auto& component : object.components()) {
       const TypeRegistry::Entry* entry = world_.types().Find(typeid(*component));
@@ -230,9 +312,14 @@ void TemplateBuilder::ApplySettings(const nlohmann::json& settings, GameObject& 
       }
     }
     if (!target) {
-      Fail(frame.file, object.Path(), fmt::format("the object has no '{}' to set", typeName));
+      const TypeRegistry::Entry* entry = world_.types().Find(typeName);
+      Fail(frame.file, object.Path(),
+           entry && !entry->isAsset
+               ? fmt::format("set.{0}: the object has no {0} component", typeName)
+               : fmt::format("set.{0}: unknown component type '{0}'", typeName));
       continue;
     }
+    ApplyEnabled(fields, *target, typeName, frame);
     pending_.push_back({target, &fields, &frame, typeName});
   }
 }
@@ -255,8 +342,9 @@ GameObject* TemplateBuilder::Resolve(const Frame& frame, const std::string& path
   return found ? found->gameObject() : nullptr;
 }
 
-void TemplateBuilder::ReadPendingFields() {
-  for (const PendingFields& pending : pending_) {
+void TemplateBuilder::ReadPendingFields(size_t first) {
+  for (size_t i = first; i < pending_.size(); ++i) {
+    const PendingFields& pending = pending_[i];
     if (!pending.component->IsAlive()) continue;
     const Frame& frame = *pending.frame;
     ReadContext context;
@@ -272,17 +360,24 @@ void TemplateBuilder::ReadPendingFields() {
       } else if (value.is_object() && value.contains("ref") && value["ref"].is_string()) {
         path = value["ref"].get<std::string>();
       } else {
-        error = "expected an object path or {\"ref\": path}, got " + value.dump();
+        error =
+            "expected an object path or {\"ref\": \"path\"}, got " + FieldReader::Describe(value);
         return nullptr;
       }
       GameObject* found = Resolve(frame, path);
-      if (!found) error = fmt::format("no object at path '{}'", PathText(path));
+      if (!found) {
+        error =
+            frame.sceneRoots
+                ? fmt::format("there is no object at '{}' in the scene", PathText(path))
+                : fmt::format("there is no object at '{}' below the template root", PathText(path));
+      }
       return found;
     };
     FieldReader reader(*pending.fields, context);
     world_.types().Find(typeid(*pending.component))->read(*pending.component, reader);
+    reader.WarnUnknownKeys({"type", "enabled"});
   }
-  pending_.clear();
+  pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(first), pending_.end());
 }
 
 GameObject* TemplateBuilder::Clone(const GameObject& original, Transform* parent) {
@@ -306,7 +401,7 @@ GameObject* TemplateBuilder::Clone(const GameObject& original, Transform* parent
       if (!entry) {
         Fail("(clone)", source.Path(),
              fmt::format("cannot copy a {}: its type is not registered",
-                         DemangledName(typeid(*component))));
+                         world_.types().DisplayName(typeid(*component))));
         continue;
       }
       std::unique_ptr<Object> created = entry->create();
@@ -324,12 +419,18 @@ GameObject* TemplateBuilder::Clone(const GameObject& original, Transform* parent
   GameObject* root = copyObject(copyObject, original, parent);
   root->SetName(original.name() + "(Clone)");
 
-  // References inside the copied tree point to the copies; others keep their target
+  // Every reference, assets included, travels as a token for the very object it named: references
+  // inside the copied tree then point to the copies, all others keep their target
   std::vector<const Object*> referenced;
   ReferenceEncoder encode = [&referenced](const Object* object) -> nlohmann::json {
-    if (auto* asset = dynamic_cast<const Asset*>(object)) return asset->name();
     referenced.push_back(object);
     return {{"$clone", referenced.size() - 1}};
+  };
+  auto lookup = [&referenced](const nlohmann::json& value, std::string& error) -> const Object* {
+    size_t index = value.is_object() ? value.value("$clone", referenced.size()) : referenced.size();
+    if (index < referenced.size()) return referenced[index];
+    error = "bad clone reference " + FieldReader::Describe(value);
+    return nullptr;
   };
   for (auto [source, copy] : components) {
     const TypeRegistry::Entry* entry = world_.types().Find(typeid(*source));
@@ -342,14 +443,13 @@ GameObject* TemplateBuilder::Clone(const GameObject& original, Transform* parent
     context.resources = &world_.resources();
     context.errorCount = &errors_;
     context.resolve = [&](const nlohmann::json& value, std::string& error) -> Object* {
-      size_t index = value.value("$clone", referenced.size());
-      if (index >= referenced.size()) {
-        error = "bad clone reference";
-        return nullptr;
-      }
-      const Object* target = referenced[index];
+      const Object* target = lookup(value, error);
+      if (!target) return nullptr;
       auto mapped = copies.find(target);
       return mapped != copies.end() ? mapped->second : const_cast<Object*>(target);
+    };
+    context.resolveAsset = [&](const nlohmann::json& value, std::string& error) -> Asset* {
+      return const_cast<Asset*>(dynamic_cast<const Asset*>(lookup(value, error)));
     };
     FieldReader reader(writer.Result(), context);
     entry->read(*copy, reader);

@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -40,11 +44,20 @@ class TemplateBuilder {
 
   GameObject* BuildObject(const nlohmann::json& description, Transform* parent, Frame& frame);
   GameObject* BuildInstance(const nlohmann::json& description, Transform* parent, Frame& frame);
-  void ApplyProperties(const nlohmann::json& description, GameObject& object, const Frame& frame);
+  const Template* FindTemplate(const nlohmann::json& name, const Frame& frame,
+                               const std::string& where);
+  void ApplyOverrides(const nlohmann::json& overrides, GameObject& instance, const Template& source,
+                      const Frame& frame);
+  void ApplyProperties(const nlohmann::json& description, GameObject& object, const Frame& frame,
+                       std::initializer_list<std::string_view> otherKeys);
   void ApplySettings(const nlohmann::json& settings, GameObject& object, const Frame& frame);
+  void ApplyEnabled(const nlohmann::json& fields, Component& component, const std::string& typeName,
+                    const Frame& frame);
   void AddComponents(const nlohmann::json& components, GameObject& object, const Frame& frame);
+  void AddChildren(const nlohmann::json& children, GameObject& object, Frame& frame);
   GameObject* Resolve(const Frame& frame, const std::string& path) const;
-  void ReadPendingFields();
+  // Reads the fields queued since `first`, once every object they may refer to exists
+  void ReadPendingFields(size_t first);
   void Fail(const std::string& file, const std::string& where, const std::string& message);
 
   World& world_;
@@ -52,6 +65,8 @@ class TemplateBuilder {
   // Frames live until the fields that refer to them are read
   std::vector<std::unique_ptr<Frame>> frames_;
   std::vector<std::unique_ptr<std::vector<GameObject*>>> sceneRoots_;
+  // The templates being built, outermost first; an instance of one of them would never end
+  std::vector<const Template*> building_;
   int errors_ = 0;
 };
 

@@ -6,7 +6,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/field_reader.h"
@@ -35,6 +37,8 @@ class TypeRegistry {
 
   template <class T>
   void Register(std::string name) {
+    static_assert(std::is_base_of_v<Component, T> || std::is_base_of_v<Asset, T>,
+                  "content can only name component and asset types");
     Entry entry;
     entry.name = name;
     entry.create = [] { return std::make_unique<T>(); };
@@ -56,6 +60,8 @@ class TypeRegistry {
 
   const Entry* Find(std::string_view name) const;
   const Entry* Find(const std::type_info& type) const;
+  // The registered name of a type, else its C++ name without namespaces; for messages
+  std::string DisplayName(const std::type_info& type) const;
 
  private:
   std::map<std::string, Entry, std::less<>> byName_;
