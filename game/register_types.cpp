@@ -1,6 +1,7 @@
 #include "game/register_types.h"
 
 #include "actors/level_controller.h"
+#include "core/register_core_types.h"
 #include "engine/type_registry.h"
 #include "game/character_configs.h"
 #include "game/game_config.h"
@@ -13,6 +14,8 @@
 #include "ui/ui_manager.h"
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
+  Orvane::Core::Runtime::RegisterCoreTypes(types);
+
   types.Register<GameConfig>("GameConfig");
   types.Register<MaterialsConfig>("MaterialsConfig");
   types.Register<WeaponConfig>("WeaponConfig");

@@ -1,0 +1,14 @@
+#include "core/register_core_types.h"
+
+#include "core/process/process_rythmer.h"
+#include "core/tick/tick_manager.h"
+#include "engine/type_registry.h"
+
+namespace Orvane::Core::Runtime {
+
+void RegisterCoreTypes(engine::TypeRegistry& types) {
+  types.Register<Process::ProcessRythmer>("ProcessRythmer");
+  types.Register<TickManager::TickManager>("TickManager");
+}
+
+}  // namespace Orvane::Core::Runtime
