@@ -3,4 +3,6 @@
 #include "engine/message_broker.h"
 #include "game/game_enums.h"
 
-void LevelController::Init() { engine::MessageBroker::Default().Publish(TypeGamePlay::Level); }
+void LevelController::Init() {
+  engine::MessageBroker::Default().Publish(TypeGamePlay::Level);
+}

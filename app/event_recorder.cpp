@@ -20,7 +20,8 @@ EventRecorder::EventRecorder(engine::EventLog& log) : log_(log) {
                                           : mode == TypeGamePlay::Object ? "Object"
                                                                          : "other"}});
   }));
-  EventManager::Instance().AddListener(EventDelegate<ChangeGold>(this, &EventRecorder::OnChangeGold));
+  EventManager::Instance().AddListener(
+      EventDelegate<ChangeGold>(this, &EventRecorder::OnChangeGold));
   EventManager::Instance().AddListener(
       EventDelegate<ChangeLevel>(this, &EventRecorder::OnChangeLevel));
 }
@@ -33,7 +34,9 @@ EventRecorder::~EventRecorder() {
       EventDelegate<ChangeLevel>(this, &EventRecorder::OnChangeLevel));
 }
 
-void EventRecorder::OnChangeGold(ChangeGold& event) { log_.Emit("gold_changed", {{"gold", event.Gold}}); }
+void EventRecorder::OnChangeGold(ChangeGold& event) {
+  log_.Emit("gold_changed", {{"gold", event.Gold}});
+}
 
 void EventRecorder::OnChangeLevel(ChangeLevel& event) {
   log_.Emit("level_changed", {{"level", event.Level}});

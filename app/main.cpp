@@ -10,7 +10,9 @@ namespace {
 
 std::atomic<bool> quitRequested{false};
 
-void RequestQuit(int) { quitRequested = true; }
+void RequestQuit(int) {
+  quitRequested = true;
+}
 
 }  // namespace
 

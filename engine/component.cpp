@@ -4,11 +4,21 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-World& Component::world() const { return gameObject_->world(); }
-const Time& Component::time() const { return gameObject_->world().time(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
+World& Component::world() const {
+  return gameObject_->world();
+}
+const Time& Component::time() const {
+  return gameObject_->world().time();
+}
+const std::string& Component::name() const {
+  return gameObject_->name();
+}
+bool Component::CompareTag(std::string_view tag) const {
+  return gameObject_->CompareTag(tag);
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -29,7 +39,11 @@ CoroutineId Component::StartCoroutine(Routine routine) {
   return world().coroutines().Start(*this, std::move(routine));
 }
 
-void Component::StopCoroutine(CoroutineId id) { world().coroutines().Stop(id); }
-void Component::StopAllCoroutines() { world().coroutines().StopAll(*this); }
+void Component::StopCoroutine(CoroutineId id) {
+  world().coroutines().Stop(id);
+}
+void Component::StopAllCoroutines() {
+  world().coroutines().StopAll(*this);
+}
 
 }  // namespace engine

@@ -106,13 +106,20 @@ bool CoroutineScheduler::IsDue(const RoutineWait& wait, bool endOfFrame) const {
   using Kind = RoutineWait::Kind;
   if (endOfFrame) return wait.kind == Kind::EndOfFrame;
   switch (wait.kind) {
-    case Kind::None: return true;
-    case Kind::NextFrame: return time_.frameCount > wait.frame;
-    case Kind::Seconds: return time_.time >= wait.until;
-    case Kind::RealtimeSeconds: return time_.unscaledTime >= wait.until;
-    case Kind::EndOfFrame: return false;
-    case Kind::Until: return wait.condition();
-    case Kind::Routine: return *wait.childDone;
+    case Kind::None:
+      return true;
+    case Kind::NextFrame:
+      return time_.frameCount > wait.frame;
+    case Kind::Seconds:
+      return time_.time >= wait.until;
+    case Kind::RealtimeSeconds:
+      return time_.unscaledTime >= wait.until;
+    case Kind::EndOfFrame:
+      return false;
+    case Kind::Until:
+      return wait.condition();
+    case Kind::Routine:
+      return *wait.childDone;
   }
   return true;
 }
@@ -130,10 +137,17 @@ bool CoroutineScheduler::Run(Entry& entry) {
   if (handle.done()) return false;
   RoutineWait& wait = promise.wait;
   switch (wait.kind) {
-    case RoutineWait::Kind::Seconds: wait.until = time_.time + wait.seconds; break;
-    case RoutineWait::Kind::RealtimeSeconds: wait.until = time_.unscaledTime + wait.seconds; break;
-    case RoutineWait::Kind::NextFrame: wait.frame = time_.frameCount; break;
-    default: break;
+    case RoutineWait::Kind::Seconds:
+      wait.until = time_.time + wait.seconds;
+      break;
+    case RoutineWait::Kind::RealtimeSeconds:
+      wait.until = time_.unscaledTime + wait.seconds;
+      break;
+    case RoutineWait::Kind::NextFrame:
+      wait.frame = time_.frameCount;
+      break;
+    default:
+      break;
   }
   return true;
 }
@@ -190,8 +204,12 @@ void CoroutineScheduler::Resume(bool endOfFrame) {
   RemoveFinished();
 }
 
-void CoroutineScheduler::ResumeFramePass() { Resume(false); }
-void CoroutineScheduler::ResumeEndOfFramePass() { Resume(true); }
+void CoroutineScheduler::ResumeFramePass() {
+  Resume(false);
+}
+void CoroutineScheduler::ResumeEndOfFramePass() {
+  Resume(true);
+}
 
 void CoroutineScheduler::RemoveFinished() {
   if (resumeDepth_ > 0) return;

@@ -1,8 +1,7 @@
 #include "engine/euler.h"
 
-#include <glm/gtc/quaternion.hpp>
-
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 

@@ -26,6 +26,8 @@ concept AssetPointer = std::is_pointer_v<T> && std::is_base_of_v<Asset, std::rem
 
 // A plain record with its own field declaration, stored as a nested JSON object
 template <class T, class Visitor>
-concept Reflectable = requires(T& value, Visitor& visitor) { value.Reflect(visitor); };
+concept Reflectable = requires(T& value, Visitor& visitor) {
+  value.Reflect(visitor);
+};
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #include "engine/log.h"
 
-#include <cstdio>
 #include <unistd.h>
+
+#include <cstdio>
 #include <utility>
 
 namespace engine {
@@ -31,11 +32,16 @@ std::string RenderRichText(std::string_view message, bool colours) {
         std::string_view colour = message.substr(i + 7, close - i - 7);
         if (colours) {
           const char* code = "\033[1m";
-          if (colour == "red") code = "\033[31m";
-          else if (colour == "green") code = "\033[32m";
-          else if (colour == "yellow") code = "\033[33m";
-          else if (colour == "blue") code = "\033[34m";
-          else if (colour == "cyan") code = "\033[36m";
+          if (colour == "red")
+            code = "\033[31m";
+          else if (colour == "green")
+            code = "\033[32m";
+          else if (colour == "yellow")
+            code = "\033[33m";
+          else if (colour == "blue")
+            code = "\033[34m";
+          else if (colour == "cyan")
+            code = "\033[36m";
           out += code;
         }
         i = close + 1;
@@ -56,9 +62,12 @@ std::string RenderRichText(std::string_view message, bool colours) {
 
 std::string_view LogLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
@@ -74,8 +83,12 @@ void Log::Write(LogLevel level, std::string_view message) {
   for (auto& [id, sink] : state.sinks) sink(level, message);
 }
 
-void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
-void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
+void Log::SetConsoleLevel(LogLevel level) {
+  State().consoleLevel = level;
+}
+void Log::SetConsoleEnabled(bool enabled) {
+  State().consoleEnabled = enabled;
+}
 
 int Log::AddSink(Sink sink) {
   LogState& state = State();

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <glm/vec4.hpp>
-
 #include <string>
 
 #include "engine/asset.h"

@@ -1,10 +1,10 @@
 #include "engine/resources.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/field_reader.h"
 #include "engine/log.h"

@@ -2,11 +2,10 @@
 // without extension. Assets are loaded once and kept for the life of the world.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <typeinfo>

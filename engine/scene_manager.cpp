@@ -130,10 +130,16 @@ Scene& SceneManager::activeScene() {
   return *active_;
 }
 
-void SceneManager::SetActiveScene(Scene& scene) { active_ = &scene; }
+void SceneManager::SetActiveScene(Scene& scene) {
+  active_ = &scene;
+}
 
-int SceneManager::sceneCount() const { return static_cast<int>(scenes_.size()); }
+int SceneManager::sceneCount() const {
+  return static_cast<int>(scenes_.size());
+}
 
-Scene& SceneManager::TargetScene() { return building_ ? *building_ : activeScene(); }
+Scene& SceneManager::TargetScene() {
+  return building_ ? *building_ : activeScene();
+}
 
 }  // namespace engine

@@ -2,9 +2,8 @@
 // world builds live objects from it.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "engine/asset.h"
 

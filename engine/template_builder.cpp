@@ -37,7 +37,9 @@ struct ObjectSettings {
   }
 };
 
-std::string PathText(const std::string& path) { return path.empty() ? "(root)" : path; }
+std::string PathText(const std::string& path) {
+  return path.empty() ? "(root)" : path;
+}
 
 }  // namespace
 

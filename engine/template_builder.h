@@ -2,10 +2,9 @@
 // overrides) and clones live objects with their internal references remapped.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <initializer_list>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

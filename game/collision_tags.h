@@ -30,7 +30,9 @@ enum class Layer : int32_t {
   Laser = 17,
 };
 
-constexpr uint32_t LayerMask(Layer layer) { return 1u << static_cast<int32_t>(layer); }
+constexpr uint32_t LayerMask(Layer layer) {
+  return 1u << static_cast<int32_t>(layer);
+}
 
 // Build indices of the two scenes
 namespace SceneIndex {

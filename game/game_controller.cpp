@@ -59,17 +59,26 @@ void GameController::LoadLevel() {
 }
 
 void GameController::LoadLevel(int delta) {
-  if (auto manager = GameManager::Instance()) manager->PlayerProfile->ResourceProfile.ChangeLevel(delta);
+  if (auto manager = GameManager::Instance())
+    manager->PlayerProfile->ResourceProfile.ChangeLevel(delta);
   LoadLevel();
 }
 
-void GameController::Retry() { LoadLevel(); }
+void GameController::Retry() {
+  LoadLevel();
+}
 
-void GameController::NextLevel() { LoadLevel(1); }
+void GameController::NextLevel() {
+  LoadLevel(1);
+}
 
-void GameController::Prev() { LoadLevel(-1); }
+void GameController::Prev() {
+  LoadLevel(-1);
+}
 
-void GameController::OnClickSkip() { NextLevel(); }
+void GameController::OnClickSkip() {
+  NextLevel();
+}
 
 void GameController::SetStateJoystick(bool enabled) {
   if (Joystick) Joystick->SetEnabled(enabled);

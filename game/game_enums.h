@@ -5,7 +5,14 @@
 #include <cstdint>
 
 // The weapon a crewmate holds; also the index into every per-weapon list
-enum class Weapon : int32_t { None = 0, Hammer = 1, Bazooka = 2, Katana = 3, Knife = 4, ShotGun = 5 };
+enum class Weapon : int32_t {
+  None = 0,
+  Hammer = 1,
+  Bazooka = 2,
+  Katana = 3,
+  Knife = 4,
+  ShotGun = 5
+};
 
 // Colour variant of a character and key of its material set
 enum class TypeCharacter : int32_t {

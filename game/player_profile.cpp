@@ -1,8 +1,7 @@
 #include "game/player_profile.h"
 
-#include <nlohmann/json.hpp>
-
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/log.h"
@@ -19,7 +18,8 @@ std::optional<ResourceProfile> ParseRecord(const std::string& text) {
     if (it == document.end()) continue;
     if (!it->is_number_integer()) return std::nullopt;
     auto value = it->get<int64_t>();
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+    if (value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max()) {
       return std::nullopt;
     }
     *member = static_cast<int32_t>(value);
@@ -36,14 +36,18 @@ void PlayerProfile::Load() {
   if (auto record = ParseRecord(text)) {
     ResourceProfile = *record;
   } else {
-    engine::Log::Warning("The saved progress under \"r_p\" is not a player record (" + text.substr(0, 80) +
-                         "); starting at level 1 with 0 gold");
+    engine::Log::Warning("The saved progress under \"r_p\" is not a player record (" +
+                         text.substr(0, 80) + "); starting at level 1 with 0 gold");
   }
 }
 
-void PlayerProfile::Save() { Save(_NAME); }
+void PlayerProfile::Save() {
+  Save(_NAME);
+}
 
-void PlayerProfile::Save(std::string_view key) { preferences_.SetString(key, ToJson()); }
+void PlayerProfile::Save(std::string_view key) {
+  preferences_.SetString(key, ToJson());
+}
 
 std::string PlayerProfile::ToJson() const {
   nlohmann::ordered_json record;

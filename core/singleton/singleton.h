@@ -47,8 +47,10 @@ void Singleton<T>::GetInstance(engine::World& world) {
   std::vector<T*> found = world.FindObjectsOfType<T>();
   if (found.empty()) {
     if constexpr (!HasSingletonAttribute<T>) {
-      engine::Log::Error(typeName + "class does not have SingletonAttribute ! Please add "
-                                    "SingletonAttribute for " + typeName);
+      engine::Log::Error(typeName +
+                         "class does not have SingletonAttribute ! Please add "
+                         "SingletonAttribute for " +
+                         typeName);
     } else if (T::kSingletonAttribute.Name.empty()) {
       engine::Log::Error("Cannot find prefab of " + typeName);
     } else {

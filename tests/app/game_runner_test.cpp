@@ -1,3 +1,5 @@
+#include "app/game_runner.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/game_runner.h"
 #include "core/events/event_manager.h"
 #include "engine/log.h"
 #include "engine/message_broker.h"

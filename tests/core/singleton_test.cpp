@@ -1,7 +1,8 @@
+#include "core/singleton/singleton.h"
+
 #include <gtest/gtest.h>
 
 #include "core/singleton/serialized_singleton.h"
-#include "core/singleton/singleton.h"
 #include "engine/log.h"
 #include "engine/world.h"
 

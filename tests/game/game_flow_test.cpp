@@ -101,7 +101,8 @@ TEST_F(GameFlowTest, LoadingReplacesTheLevelObjectBeforeTheNextIsCreated) {
 class LevelNavigationTest : public GameFlowTest {
  protected:
   void SetUp() override {
-    EventManager::Instance().AddListener(EventDelegate<ChangeLevel>(this, &LevelNavigationTest::OnLevel));
+    EventManager::Instance().AddListener(
+        EventDelegate<ChangeLevel>(this, &LevelNavigationTest::OnLevel));
   }
   void OnLevel(ChangeLevel& event) { raised.push_back(event.Level); }
   std::vector<int> raised;
@@ -151,8 +152,8 @@ TEST_F(GameFlowTest, ThePlayerRecordIsWrittenOnPauseAndQuitOnly) {
 }
 
 TEST_F(GameFlowTest, SavedProgressSurvivesARestart) {
-  auto folder = std::filesystem::temp_directory_path() /
-                ("crew-escape-flow-" + std::to_string(::getpid()));
+  auto folder =
+      std::filesystem::temp_directory_path() / ("crew-escape-flow-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   MakeWorld(folder);
   StartGame(7);

@@ -22,7 +22,8 @@ class GameWorldTest : public ::testing::Test {
 
   // An empty data folder keeps the preferences in memory
   engine::World& MakeWorld(std::filesystem::path dataDir = {}) {
-    world_ = std::make_unique<engine::World>(engine::WorldSettings{CREW_ESCAPE_CONTENT_DIR, dataDir});
+    world_ =
+        std::make_unique<engine::World>(engine::WorldSettings{CREW_ESCAPE_CONTENT_DIR, dataDir});
     RegisterGameTypes(world_->types());
     return *world_;
   }

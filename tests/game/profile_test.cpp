@@ -64,7 +64,8 @@ class ResourceProfileTest : public ::testing::Test {
  protected:
   ResourceProfileTest() {
     EventManager::Instance().Clear();
-    EventManager::Instance().AddListener(EventDelegate<ChangeGold>(this, &ResourceProfileTest::OnGold));
+    EventManager::Instance().AddListener(
+        EventDelegate<ChangeGold>(this, &ResourceProfileTest::OnGold));
     EventManager::Instance().AddListener(
         EventDelegate<ChangeLevel>(this, &ResourceProfileTest::OnLevel));
   }
@@ -83,7 +84,8 @@ TEST_F(ResourceProfileTest, ChangesClampAndAlwaysRaiseTheirEvent) {
     int delta;
     int expected;
   };
-  const Case goldCases[] = {{200, 150, 350}, {200, -500, 0}, {0, 0, 0}, {2147483000, 1000, 2147483647}};
+  const Case goldCases[] = {
+      {200, 150, 350}, {200, -500, 0}, {0, 0, 0}, {2147483000, 1000, 2147483647}};
   for (const Case& c : goldCases) {
     ResourceProfile profile(c.start, 1);
     golds.clear();
