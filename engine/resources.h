@@ -1,10 +1,12 @@
 // Content loaded by name: every JSON file under the content folders is found by its file name
-// without extension. Assets are loaded once and kept for the life of the world.
+// without extension. Assets are loaded once and kept for the life of the world. Images (PNG,
+// JPEG) are found the same way, by file name without extension, for the renderer to load.
 #pragma once
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -38,12 +40,16 @@ class Resources {
   // Code-made assets, found by their name like loaded ones
   void Add(std::unique_ptr<Asset> asset);
 
+  // The image file of that name, if the content folders have one
+  std::optional<std::filesystem::path> FindImage(std::string_view name) const;
+
  private:
   static void ReportWrongType(const Asset& asset, const std::type_info& wanted);
   Asset* LoadFile(const std::string& name, const std::filesystem::path& file);
 
   TypeRegistry& types_;
   std::map<std::string, std::filesystem::path, std::less<>> index_;
+  std::map<std::string, std::filesystem::path, std::less<>> images_;
   std::map<std::string, std::unique_ptr<Asset>, std::less<>> loaded_;
   std::vector<std::string> failed_;
 };
