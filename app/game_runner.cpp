@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/script.h"
+#include "engine/gl_renderer.h"
 #include "engine/random.h"
 #include "engine/window.h"
 #include "game/collision_tags.h"
@@ -41,6 +42,8 @@ bool GameRunner::Start() {
   settings.contentDir = options_.contentDir;
   settings.dataDir = options_.dataDir;
   world_ = std::make_unique<engine::World>(settings);
+  UseRenderer(&nullRenderer_);
+  input_ = std::make_unique<engine::InputRouter>(*world_);
   RegisterGameTypes(world_->types());
 
   if (!options_.eventsFile.empty() && !world_->events().Open(options_.eventsFile)) return false;
@@ -79,8 +82,13 @@ void GameRunner::Quit() {
   world_->events().Emit("app_quit");
 }
 
+bool GameRunner::Screenshot(const std::filesystem::path& path) {
+  return renderer_->SaveScreenshot(path);
+}
+
 void GameRunner::Frame(float delta) {
   auto start = Clock::now();
+  input_->Update();
   world_->Step(delta);
   if (script_) script_->Step(world_->time().time);
   frameMilliseconds_.push_back(SecondsSince(start) * 1000.0);
@@ -94,13 +102,23 @@ int GameRunner::Run() {
     return quitting_;
   };
 
+  bool screenshotFailed = false;
+  auto saveScreenshot = [&] {
+    if (!options_.screenshotFile.empty()) screenshotFailed = !Screenshot(options_.screenshotFile);
+  };
   if (options_.headless) {
     while (!shouldStop()) Frame(kHeadlessStep);
+    saveScreenshot();
   } else {
     engine::Window window;
     if (!window.Open({})) return 1;
-    engine::Window::Handlers handlers{[this](bool paused) { Pause(paused); },
-                                      [this] { Quit(); }};
+    engine::GlRenderer renderer(window);
+    if (!renderer.ok()) return 1;
+    UseRenderer(&renderer);
+    engine::Window::Handlers handlers{
+        [this](bool paused) { Pause(paused); }, [this] { Quit(); },
+        [this](const engine::PointerEvent& event) { input_->HandlePointer(event); },
+        [this](engine::Key key, bool down) { input_->SetKey(key, down); }};
     auto last = Clock::now();
     while (!shouldStop()) {
       window.PollEvents(handlers);
@@ -114,11 +132,19 @@ int GameRunner::Run() {
       auto frameEnd = now + std::chrono::microseconds(16667);
       if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
     }
+    saveScreenshot();
+    // The GL renderer ends with this scope; the world must not keep drawing with it
+    UseRenderer(&nullRenderer_);
   }
   wallSeconds_ = SecondsSince(start);
   if (options_.stats) PrintStats();
   world_->events().Close();
-  return 0;
+  return screenshotFailed ? 1 : 0;
+}
+
+void GameRunner::UseRenderer(engine::Renderer* renderer) {
+  renderer_ = renderer;
+  world_->SetRenderer(renderer);
 }
 
 void GameRunner::PrintStats() const {

@@ -10,6 +10,8 @@
 #include "app/event_recorder.h"
 #include "app/options.h"
 #include "app/script_player.h"
+#include "engine/input_router.h"
+#include "engine/null_renderer.h"
 #include "engine/world.h"
 
 namespace app {
@@ -28,17 +30,26 @@ class GameRunner {
   int Run();
 
   engine::World& world() { return *world_; }
+  // Where pointer, key and joystick input enters the game, from the window or a script
+  engine::InputRouter& input() { return *input_; }
+  // Saves the last drawn frame as PNG; false, with the error logged, headless or on failure
+  bool Screenshot(const std::filesystem::path& path);
   bool Quitting() const { return quitting_; }
   void Pause(bool paused);
   void Quit();
 
  private:
   void Frame(float delta);
+  void UseRenderer(engine::Renderer* renderer);
   void PrintStats() const;
 
   Options options_;
   const std::atomic<bool>* quitRequested_;
   std::unique_ptr<engine::World> world_;
+  std::unique_ptr<engine::InputRouter> input_;
+  // Headless runs, and windowed ones before the window opens and after it closes, draw nothing
+  engine::NullRenderer nullRenderer_;
+  engine::Renderer* renderer_ = &nullRenderer_;
   std::unique_ptr<EventRecorder> recorder_;
   std::optional<ScriptPlayer> script_;
   bool quitting_ = false;

@@ -34,6 +34,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
   cli.add_option("--events", options.eventsFile, "Write game events to FILE, one JSON line each");
   cli.add_option("--script", options.scriptFile, "Play the input script FILE")
       ->check(CLI::ExistingFile);
+  cli.add_option("--screenshot", options.screenshotFile,
+                 "Save the last frame as a PNG image FILE (needs a window)");
   const std::map<std::string, engine::LogLevel> levels{{"info", engine::LogLevel::Info},
                                                        {"warning", engine::LogLevel::Warning},
                                                        {"error", engine::LogLevel::Error}};

@@ -19,6 +19,8 @@ struct Options {
   std::optional<int> level;
   std::filesystem::path eventsFile;
   std::filesystem::path scriptFile;
+  // Saved as PNG after the last frame; empty for none
+  std::filesystem::path screenshotFile;
   engine::LogLevel logLevel = engine::LogLevel::Info;
   bool stats = false;
   unsigned seed = 1;

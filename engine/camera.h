@@ -1,37 +1,67 @@
-// A camera's projection settings; the main camera is the first enabled one tagged "MainCamera".
+// A view of the world: perspective or orthographic projection from its object's pose, looking
+// along the object's +z. Screen points are pixels with x right and y down, as pointer input
+// reports them. This is the one place where world conventions turn into GL's clip space.
 #pragma once
 
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
 #include "engine/component.h"
+#include "engine/ray.h"
 
 namespace engine {
 
+class World;
+
 class Camera : public Component {
  public:
-  // Vertical, in degrees; used when not orthographic
+  // Vertical, in degrees
   float fieldOfView = 60.0f;
-  bool orthographic = false;
-  // Half the vertical size of the orthographic view, in world units
-  float orthographicSize = 5.0f;
-  // Width over height of the view; the default matches the default portrait window
-  float aspect = 540.0f / 960.0f;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
+  bool orthographic = false;
+  // Half the view's height in world units, when orthographic
+  float orthographicSize = 5.0f;
+  glm::vec4 backgroundColor{0.094f, 0.11f, 0.17f, 1.0f};
 
-  // Null when no enabled camera of an active object carries the tag
+  // The first enabled camera tagged "MainCamera", in the order cameras were enabled; null
+  // without one
   static Camera* main();
+  // What the renderer draws with: main() of that world, else its first active camera
+  static Camera* Main(const World& world);
 
   void OnEnable() override;
   void OnDisable() override;
 
+  // Width over height of the world's screen
+  float aspect() const;
+  glm::vec2 pixelSize() const;
+
+  // World to camera space: the object's pose without its scale, +z forward
+  glm::mat4 viewMatrix() const;
+  // Camera space to GL clip space (depth -1 to 1)
+  glm::mat4 projectionMatrix() const;
+
+  // Starts on the near plane and runs through the screen point
+  Ray ScreenPointToRay(glm::vec2 screenPoint) const;
+  // x and y in screen pixels; z the distance in front of the camera (negative behind it)
+  glm::vec3 WorldToScreenPoint(glm::vec3 worldPoint) const;
+
   template <class V>
   void Reflect(V& v) {
     v("fieldOfView", fieldOfView);
-    v("orthographic", orthographic);
-    v("orthographicSize", orthographicSize);
-    v("aspect", aspect);
     v("nearClipPlane", nearClipPlane);
     v("farClipPlane", farClipPlane);
+    v("orthographic", orthographic);
+    v("orthographicSize", orthographicSize);
+    v("backgroundColor", backgroundColor);
   }
+
+ private:
+  // Half the view's width and height at one unit in front (perspective) or in all (orthographic)
+  glm::vec2 HalfExtents() const;
 };
 
 }  // namespace engine

@@ -20,10 +20,16 @@ void Resources::AddContentDir(const std::filesystem::path& folder) {
     return;
   }
   std::vector<std::filesystem::path> files;
+  std::vector<std::filesystem::path> images;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry);
+    if (!entry.is_regular_file()) continue;
+    std::string extension = entry.path().extension().string();
+    if (extension == ".json") files.push_back(entry);
+    if (extension == ".png" || extension == ".jpg" || extension == ".jpeg") images.push_back(entry);
   }
   std::sort(files.begin(), files.end());
+  std::sort(images.begin(), images.end());
+  for (const auto& image : images) images_.emplace(image.stem().string(), image);
   for (const auto& file : files) {
     std::string name = file.stem().string();
     auto [it, added] = index_.emplace(name, file);
@@ -36,6 +42,12 @@ void Resources::AddContentDir(const std::filesystem::path& folder) {
 
 bool Resources::Exists(std::string_view name) const {
   return loaded_.contains(name) || index_.contains(name);
+}
+
+std::optional<std::filesystem::path> Resources::FindImage(std::string_view name) const {
+  auto it = images_.find(name);
+  if (it == images_.end()) return std::nullopt;
+  return it->second;
 }
 
 void Resources::Add(std::unique_ptr<Asset> asset) {

@@ -1,11 +1,13 @@
 // Content loaded by name: every JSON file under the content folders is found by its file name
-// without extension. Assets are loaded once and kept for the life of the world.
+// without extension. Assets are loaded once and kept for the life of the world. Images (PNG,
+// JPEG) are found the same way, by file name without extension, for the renderer to load.
 #pragma once
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -41,6 +43,8 @@ class Resources {
   void Add(std::unique_ptr<Asset> asset);
 
   const TypeRegistry& types() const { return types_; }
+  // The image file of that name, if the content folders have one
+  std::optional<std::filesystem::path> FindImage(std::string_view name) const;
 
  private:
   void ReportWrongType(const Asset& asset, const std::type_info& wanted) const;
@@ -50,6 +54,7 @@ class Resources {
 
   TypeRegistry& types_;
   std::map<std::string, std::filesystem::path, std::less<>> index_;
+  std::map<std::string, std::filesystem::path, std::less<>> images_;
   std::map<std::string, std::unique_ptr<Asset>, std::less<>> loaded_;
   std::vector<std::unique_ptr<Asset>> replaced_;
   std::vector<std::string> failed_;

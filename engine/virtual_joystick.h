@@ -28,6 +28,8 @@ class VirtualJoystick : public Component {
   float Vertical() const { return axes_.y; }
   glm::vec2 Axes() const { return axes_; }
   bool IsHeld() const { return held_; }
+  // Where the press that holds it landed, in screen pixels
+  glm::vec2 Origin() const { return origin_; }
 
   // Input routing calls these; a disabled joystick ignores them
   void PointerDown(glm::vec2 screenPosition);

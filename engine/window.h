@@ -1,12 +1,15 @@
-// The desktop window (SDL2): portrait by default, resizable, fullscreen on F11. It reports
-// focus and minimise changes as application pauses and closing as a quit.
+// The desktop window (SDL2) with an OpenGL 3.3 core context: portrait by default, resizable,
+// fullscreen on F11. It reports focus and minimise changes as application pauses, closing as a
+// quit, and mouse, touch and movement keys as input events in drawable pixels.
 #pragma once
 
 #include <functional>
+#include <glm/vec2.hpp>
 #include <string>
 
+#include "engine/input_event.h"
+
 struct SDL_Window;
-struct SDL_Renderer;
 
 namespace engine {
 
@@ -21,6 +24,8 @@ class Window {
   struct Handlers {
     std::function<void(bool paused)> pause;
     std::function<void()> quit;
+    std::function<void(const PointerEvent&)> pointer;
+    std::function<void(Key key, bool down)> key;
   };
 
   Window() = default;
@@ -28,16 +33,23 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // False, with the error logged, when no window can be opened (no display)
+  // False, with the error logged, when no window or GL context can be made (no display)
   bool Open(const WindowSettings& settings);
+  bool isOpen() const { return window_ != nullptr; }
   void PollEvents(const Handlers& handlers);
+  // Shows what was drawn since the last call
   void Present();
+  // The size in pixels of what GL draws into
+  glm::ivec2 DrawableSize() const;
 
  private:
   void ToggleFullscreen();
+  void Close();
+  // Window coordinates to drawable pixels; they differ on high-density screens
+  glm::vec2 ToPixels(float x, float y) const;
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  void* context_ = nullptr;
   bool paused_ = false;
 };
 

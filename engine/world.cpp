@@ -10,6 +10,8 @@
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/material.h"
+#include "engine/renderer.h"
+#include "engine/rendering_types.h"
 #include "engine/template.h"
 #include "engine/template_builder.h"
 #include "engine/text.h"
@@ -36,7 +38,7 @@ World::World(WorldSettings settings)
   types_.Register<AudioClip>("AudioClip");
   types_.Register<Text>("Text");
   types_.Register<VirtualJoystick>("VirtualJoystick");
-  types_.Register<Camera>("Camera");
+  RegisterRenderingTypes(types_, resources_);
   if (!settings_.contentDir.empty()) resources_.AddContentDir(settings_.contentDir);
   prefs_ = settings_.dataDir.empty()
                ? std::make_unique<Preferences>()
@@ -272,6 +274,7 @@ void World::Step(float realDelta) {
   coroutines_.ResumeFramePass();
   tweens_.Update(time_.deltaTime, time_.unscaledDeltaTime);
   ForEachLive([](Component& component) { component.LateUpdate(); });
+  if (renderer_) renderer_->Render(*this);
   coroutines_.ResumeEndOfFramePass();
   FlushPendingDestroys();
 }

@@ -23,6 +23,7 @@
 namespace engine {
 
 class Component;
+class Renderer;
 class Template;
 
 struct WorldSettings {
@@ -46,6 +47,9 @@ class World {
   CoroutineScheduler& coroutines() { return coroutines_; }
   EventLog& events() { return events_; }
   Preferences& prefs() { return *prefs_; }
+  // Draws each frame after the late updates; null draws nothing. The world does not own it.
+  void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+  Renderer* renderer() const { return renderer_; }
 
   GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
   // Null, with the error logged, when the template cannot be built
@@ -119,6 +123,7 @@ class World {
   CoroutineScheduler coroutines_;
   EventLog events_;
   std::unique_ptr<Preferences> prefs_;
+  Renderer* renderer_ = nullptr;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   long long nextSequence_ = 1;

@@ -7,7 +7,7 @@ namespace Orvane::Core::Runtime::Utils {
 
 engine::Rect CameraTools::GetScreenRect(const engine::Camera& camera) {
   const float height = 2.0f * camera.orthographicSize;
-  const float width = height * camera.aspect;
+  const float width = height * camera.aspect();
   const glm::vec3 position = camera.transform().position();
   return {position.x - width / 2.0f, position.y - height / 2.0f, width, height};
 }

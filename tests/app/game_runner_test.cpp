@@ -143,6 +143,15 @@ TEST_F(GameRunnerTest, ABadScriptStopsTheStartNamingTheLine) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "bad.script:2: unknown command 'jump'"));
 }
 
+TEST_F(GameRunnerTest, AScreenshotAskedOfAHeadlessRunFailsTheRun) {
+  auto options = Headless(3);
+  options.screenshotFile = folder_ / "shot.png";
+  engine::LogCapture log;
+  EXPECT_EQ(Play(options), 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "a headless run draws no image"));
+  EXPECT_FALSE(std::filesystem::exists(options.screenshotFile));
+}
+
 TEST_F(GameRunnerTest, SameInputsGiveTheSameEventLog) {
   auto options = Headless(0);
   options.scriptFile = folder_ / "run.script";

@@ -15,6 +15,7 @@
 #include "core/utils/vibration_utils.h"
 #include "engine/camera.h"
 #include "engine/log.h"
+#include "engine/null_renderer.h"
 #include "engine/world.h"
 
 namespace device_utils_test {
@@ -191,10 +192,18 @@ class CameraToolsTest : public ::testing::Test {
     auto& camera = object.AddComponent<engine::Camera>();
     camera.orthographic = true;
     camera.orthographicSize = orthographicSize;
-    camera.aspect = 0.5f;
     return camera;
   }
 
+  // The camera's aspect is the screen's
+  void SetScreen(float aspect) { renderer_.SetScreenSize({static_cast<int>(1000 * aspect), 1000}); }
+
+  CameraToolsTest() {
+    world_.SetRenderer(&renderer_);
+    SetScreen(0.5f);
+  }
+
+  engine::NullRenderer renderer_{{500, 1000}};
   engine::World world_;
 };
 
@@ -212,10 +221,11 @@ TEST_F(CameraToolsTest, RectIsTheOrthographicViewCentredOnTheCameraWorldXY) {
   };
   for (const Case& c : cases) {
     engine::Camera& camera = AddCamera("Camera", c.orthographicSize, c.position);
-    camera.aspect = c.aspect;
+    SetScreen(c.aspect);
     ExpectRect(CameraTools::GetScreenRect(camera), c.expected);
   }
 
+  SetScreen(0.5f);
   engine::GameObject& rig = world_.CreateGameObject("Rig");
   rig.transform().SetPosition({10.0f, 0.0f, 0.0f});
   engine::Camera& child = AddCamera("Child", 5.0f, {0.0f, 0.0f, 0.0f});

@@ -125,11 +125,12 @@ class AllKinds : public Component {
 // Destruction is visible to the test, for assets that must outlive a replacement
 class Tracked : public Asset {
  public:
-  explicit Tracked(bool* destroyed) : destroyed_(destroyed) {}
+  // The flag outlives the world that frees the asset
+  explicit Tracked(std::shared_ptr<bool> destroyed) : destroyed_(std::move(destroyed)) {}
   ~Tracked() override { *destroyed_ = true; }
 
  private:
-  bool* destroyed_;
+  std::shared_ptr<bool> destroyed_;
 };
 
 MATCHER_P(SameRotation, expected, "") {
@@ -402,19 +403,19 @@ TEST_F(TemplateTest, CloneRemapsInternalReferencesAndKeepsExternalOnes) {
 }
 
 TEST_F(TemplateTest, ReplacedAssetsStayAlive) {
-  bool firstDestroyed = false;
-  bool secondDestroyed = false;
-  auto first = std::make_unique<Tracked>(&firstDestroyed);
+  auto firstDestroyed = std::make_shared<bool>(false);
+  auto secondDestroyed = std::make_shared<bool>(false);
+  auto first = std::make_unique<Tracked>(firstDestroyed);
   first->SetName("Tracked");
   Asset* kept = first.get();
   world.resources().Add(std::move(first));
-  auto second = std::make_unique<Tracked>(&secondDestroyed);
+  auto second = std::make_unique<Tracked>(secondDestroyed);
   second->SetName("Tracked");
   Asset* replacement = second.get();
   world.resources().Add(std::move(second));
 
   EXPECT_EQ(world.resources().LoadAsset("Tracked"), replacement);
-  EXPECT_FALSE(firstDestroyed) << "objects may still point at " << kept;
+  EXPECT_FALSE(*firstDestroyed) << "objects may still point at " << kept;
 }
 
 // Bad content: each case logs one exact message naming the file, the object path and the field,

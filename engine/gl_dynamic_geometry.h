@@ -1,0 +1,38 @@
+// Triangles built on the CPU every frame (line ribbons, particle quads, the joystick overlay),
+// streamed through one vertex buffer.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
+
+namespace engine {
+
+struct DynamicVertex {
+  glm::vec3 position;
+  glm::vec4 color;
+  glm::vec2 uv;
+};
+
+class GlDynamicGeometry {
+ public:
+  GlDynamicGeometry() = default;
+  ~GlDynamicGeometry();
+  GlDynamicGeometry(const GlDynamicGeometry&) = delete;
+  GlDynamicGeometry& operator=(const GlDynamicGeometry&) = delete;
+
+  void Create();
+  // Draws a triangle list with the program in use
+  void Draw(const std::vector<DynamicVertex>& triangles);
+
+  // Two triangles covering a quad, with uv (0,0) at the first corner and (1,1) at the third
+  static void AddQuad(std::vector<DynamicVertex>& out, const glm::vec3 (&corners)[4],
+                      glm::vec4 color);
+
+ private:
+  unsigned vertexArray_ = 0;
+  unsigned vertexBuffer_ = 0;
+};
+
+}  // namespace engine

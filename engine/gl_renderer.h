@@ -1,0 +1,77 @@
+// Draws the world into a window with OpenGL 3.3: the main camera's view of the mesh renderers
+// (lit or unlit, coloured, textured, transparent ones blended back to front), the first active
+// directional light with a soft shadow, line ribbons, particles, and held joysticks as discs.
+#pragma once
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "engine/gl_dynamic_geometry.h"
+#include "engine/gl_frame_target.h"
+#include "engine/gl_mesh_cache.h"
+#include "engine/gl_program.h"
+#include "engine/gl_shadow_map.h"
+#include "engine/gl_texture_cache.h"
+#include "engine/material.h"
+#include "engine/renderer.h"
+
+namespace engine {
+
+class Camera;
+class LineRenderer;
+class MeshRenderer;
+class ParticleSystem;
+class Window;
+
+class GlRenderer : public Renderer {
+ public:
+  // Needs the window open, its GL context current; check ok() before use
+  explicit GlRenderer(Window& window);
+  bool ok() const { return ok_; }
+
+  void Render(World& world) override;
+  glm::ivec2 ScreenSize() const override;
+  bool SaveScreenshot(const std::filesystem::path& path) override;
+
+ private:
+  // What the frame's draws share: the camera's view and whether shadows are on
+  struct View {
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 eye{0.0f};
+    glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    glm::vec3 right{1.0f, 0.0f, 0.0f};
+    glm::vec3 up{0.0f, 1.0f, 0.0f};
+    bool orthographic = false;
+    bool shadows = false;
+  };
+
+  void DrawScene(World& world, const Camera& camera);
+  void ShadowPass(const std::vector<MeshRenderer*>& renderers,
+                  const glm::mat4& lightViewProjection);
+  void DrawMesh(World& world, const MeshRenderer& renderer, const GpuMesh& mesh,
+                const Material* material, bool shadows);
+  void DrawDynamic(const std::vector<DynamicVertex>& triangles, const glm::mat4& viewProjection,
+                   bool round);
+  static void AddLine(const LineRenderer& line, const View& view, std::vector<DynamicVertex>& out);
+  static void AddParticles(const ParticleSystem& system, const View& view,
+                           std::vector<DynamicVertex>& out);
+  void DrawJoysticks(World& world);
+
+  Window& window_;
+  bool ok_ = false;
+  bool hasFrame_ = false;
+  long long frame_ = 0;
+  GlProgram meshProgram_;
+  GlProgram depthProgram_;
+  GlProgram dynamicProgram_;
+  GlMeshCache meshes_;
+  GlTextureCache textures_;
+  GlShadowMap shadowMap_;
+  GlFrameTarget target_;
+  GlDynamicGeometry dynamic_;
+  // Drawn for empty or missing material slots
+  Material plainMaterial_;
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/gl_shadow_map.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "engine/transform.h"
+
+namespace engine {
+namespace {
+
+// Casters this far behind the fitted region, towards the light, still throw shadows into it
+constexpr float kCasterReach = 60.0f;
+
+}  // namespace
+
+GlShadowMap::~GlShadowMap() {
+  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+  if (texture_) glDeleteTextures(1, &texture_);
+}
+
+bool GlShadowMap::Create() {
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  // Linear filtering of the comparisons is the first softening; the shader's 5 x 5 taps the second
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) Log::Error("Cannot make the shadow map: its framebuffer is incomplete");
+  return complete;
+}
+
+glm::mat4 GlShadowMap::Fit(const Camera& camera, glm::vec3 lightForward) {
+  // The slice of the view from the near plane to the shadow distance, from its corner rays
+  glm::vec2 size = camera.pixelSize();
+  glm::vec3 forward = camera.transform().forward();
+  float depths[] = {camera.nearClipPlane,
+                    std::min(camera.farClipPlane, camera.nearClipPlane + kDistance)};
+  std::array<glm::vec3, 8> corners;
+  int count = 0;
+  for (glm::vec2 screen :
+       {glm::vec2(0.0f), glm::vec2(size.x, 0.0f), glm::vec2(0.0f, size.y), size}) {
+    Ray ray = camera.ScreenPointToRay(screen);
+    float along = glm::dot(ray.direction, forward);
+    for (float depth : depths) {
+      corners[count++] = ray.GetPoint((depth - camera.nearClipPlane) / along);
+    }
+  }
+  glm::vec3 center(0.0f);
+  for (const glm::vec3& corner : corners) center += corner / 8.0f;
+  float radius = 0.0f;
+  for (const glm::vec3& corner : corners) radius = std::max(radius, glm::distance(corner, center));
+  // A radius in whole units keeps the texel size steady while the camera turns
+  radius = std::ceil(radius);
+
+  glm::vec3 up = std::abs(lightForward.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 rotation = glm::lookAtLH(glm::vec3(0.0f), lightForward, up);
+  glm::vec3 middle = glm::vec3(rotation * glm::vec4(center, 1.0f));
+  float texel = 2.0f * radius / kSize;
+  middle.x = std::floor(middle.x / texel) * texel;
+  middle.y = std::floor(middle.y / texel) * texel;
+  glm::mat4 projection =
+      glm::orthoLH_NO(middle.x - radius, middle.x + radius, middle.y - radius, middle.y + radius,
+                      middle.z - radius - kCasterReach, middle.z + radius);
+  return projection * rotation;
+}
+
+void GlShadowMap::BeginPass() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glViewport(0, 0, kSize, kSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace engine

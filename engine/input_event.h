@@ -1,0 +1,25 @@
+// What the window (or a script) reports as input: pointer presses, moves and releases from a
+// mouse or a finger alike, in screen pixels with y down, and the movement keys.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+enum class PointerPhase { Down, Move, Up };
+
+struct PointerEvent {
+  PointerPhase phase = PointerPhase::Down;
+  glm::vec2 position{0.0f};
+  // The mouse is pointer 0; fingers are numbered by the window
+  long long pointerId = 0;
+};
+
+enum class Key { W, A, S, D, Up, Down, Left, Right };
+
+// "W", "a", "Up", "left", ...; nullopt for any other name
+std::optional<Key> KeyFromName(std::string_view name);
+
+}  // namespace engine

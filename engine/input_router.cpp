@@ -1,0 +1,123 @@
+#include "engine/input_router.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/renderer.h"
+
+namespace engine {
+
+void InputRouter::HandlePointer(const PointerEvent& event) {
+  ForgetLostJoystick();
+  switch (event.phase) {
+    case PointerPhase::Down: {
+      if (owner_ != Owner::None) return;
+      glm::vec2 screen = Renderer::ScreenSizeOf(world_);
+      if (event.position.y < screen.y * (1.0f - kJoystickArea)) return;
+      VirtualJoystick* joystick = VirtualJoystick::GetJoystick(kJoystickName);
+      if (!joystick) return;
+      joystick->PointerDown(event.position);
+      // A disabled joystick ignores the press; the pointer then owns nothing
+      if (!joystick->IsHeld()) return;
+      owner_ = Owner::Pointer;
+      pointerId_ = event.pointerId;
+      joystick_ = joystick;
+      return;
+    }
+    case PointerPhase::Move:
+      if (owner_ == Owner::Pointer && event.pointerId == pointerId_) {
+        joystick_->Drag(event.position);
+      }
+      return;
+    case PointerPhase::Up:
+      if (owner_ == Owner::Pointer && event.pointerId == pointerId_) Release();
+      return;
+  }
+}
+
+void InputRouter::SetKey(Key key, bool down) {
+  if (down) {
+    keys_.insert(key);
+  } else {
+    keys_.erase(key);
+  }
+}
+
+void InputRouter::HoldJoystick(glm::vec2 axes) {
+  float length = glm::length(axes);
+  scriptedHold_ = length > 1.0f ? axes / length : axes;
+}
+
+void InputRouter::ReleaseJoystick() {
+  scriptedHold_.reset();
+}
+
+std::optional<glm::vec2> InputRouter::HeldAxes() const {
+  if (scriptedHold_) return scriptedHold_;
+  glm::vec2 axes(0.0f);
+  for (Key key : keys_) {
+    switch (key) {
+      case Key::W:
+      case Key::Up:
+        axes.y += 1.0f;
+        break;
+      case Key::S:
+      case Key::Down:
+        axes.y -= 1.0f;
+        break;
+      case Key::A:
+      case Key::Left:
+        axes.x -= 1.0f;
+        break;
+      case Key::D:
+      case Key::Right:
+        axes.x += 1.0f;
+        break;
+    }
+  }
+  // Opposite keys cancel, but holding them is still holding the joystick
+  if (keys_.empty()) return std::nullopt;
+  float length = glm::length(axes);
+  return length > 0.0f ? axes / length : axes;
+}
+
+glm::vec2 InputRouter::HoldOrigin() const {
+  glm::vec2 screen = Renderer::ScreenSizeOf(world_);
+  return {screen.x * 0.5f, screen.y * 0.75f};
+}
+
+void InputRouter::Update() {
+  ForgetLostJoystick();
+  if (owner_ == Owner::Pointer) return;
+  std::optional<glm::vec2> axes = HeldAxes();
+  if (!axes) {
+    if (owner_ == Owner::Hold) Release();
+    return;
+  }
+  if (owner_ == Owner::None) {
+    VirtualJoystick* joystick = VirtualJoystick::GetJoystick(kJoystickName);
+    if (!joystick) return;
+    joystick->PointerDown(HoldOrigin());
+    if (!joystick->IsHeld()) return;
+    owner_ = Owner::Hold;
+    joystick_ = joystick;
+  }
+  // Screen y grows downwards while the joystick's vertical axis points up
+  glm::vec2 offset(axes->x, -axes->y);
+  joystick_->Drag(HoldOrigin() + offset * joystick_->radius);
+}
+
+void InputRouter::ForgetLostJoystick() {
+  // Destroyed, or disabled and so released behind the router's back
+  if (owner_ != Owner::None && (!joystick_ || !joystick_->IsHeld())) {
+    joystick_ = nullptr;
+    owner_ = Owner::None;
+  }
+}
+
+void InputRouter::Release() {
+  if (joystick_) joystick_->PointerUp();
+  joystick_ = nullptr;
+  owner_ = Owner::None;
+}
+
+}  // namespace engine

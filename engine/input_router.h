@@ -1,0 +1,54 @@
+// Turns pointer and key input into the movement joystick's presses, drags and releases. A press
+// on the lower part of the screen grabs the joystick where it lands; the movement keys, or a
+// scripted hold, deflect it fully and report a drag every frame while held. The window feeds it
+// in a windowed run; scripts feed it the same way headless.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <optional>
+#include <set>
+
+#include "engine/input_event.h"
+#include "engine/object.h"
+#include "engine/virtual_joystick.h"
+
+namespace engine {
+
+class World;
+
+class InputRouter {
+ public:
+  static constexpr const char* kJoystickName = "Movement";
+  // The share of the screen, counted from the bottom, where a press grabs the joystick
+  static constexpr float kJoystickArea = 2.0f / 3.0f;
+
+  explicit InputRouter(const World& world) : world_(world) {}
+
+  void HandlePointer(const PointerEvent& event);
+  void SetKey(Key key, bool down);
+  // Holds the joystick at `axes` (each -1 to 1, y up) the way the keys do, until released
+  void HoldJoystick(glm::vec2 axes);
+  void ReleaseJoystick();
+  // Once per frame, before the world's step: held keys and holds report their drag
+  void Update();
+
+  // Where a held deflection presses the joystick: low on the screen, in the middle
+  glm::vec2 HoldOrigin() const;
+
+ private:
+  enum class Owner { None, Pointer, Hold };
+
+  // The deflection the keys or a scripted hold ask for, if any
+  std::optional<glm::vec2> HeldAxes() const;
+  void Release();
+  void ForgetLostJoystick();
+
+  const World& world_;
+  Owner owner_ = Owner::None;
+  long long pointerId_ = 0;
+  Ref<VirtualJoystick> joystick_;
+  std::set<Key> keys_;
+  std::optional<glm::vec2> scriptedHold_;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include "engine/mesh_renderer.h"
+
+#include "engine/mesh.h"
+#include "engine/mesh_filter.h"
+#include "engine/transform.h"
+
+namespace engine {
+
+void MeshRenderer::SetMaterial(Material* material) {
+  if (materials.empty()) {
+    materials.push_back(material);
+  } else {
+    materials.front() = material;
+  }
+}
+
+Mesh* MeshRenderer::mesh() const {
+  auto* filter = GetComponent<MeshFilter>();
+  return filter ? filter->mesh() : nullptr;
+}
+
+Bounds MeshRenderer::bounds() const {
+  Mesh* drawn = mesh();
+  if (!drawn) return {transform().position(), glm::vec3(0.0f)};
+  return drawn->bounds().Transformed(transform().localToWorldMatrix());
+}
+
+}  // namespace engine

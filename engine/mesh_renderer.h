@@ -1,0 +1,37 @@
+// Draws its object's mesh filter mesh once per material (a mesh has a single triangle list, so
+// a second material layers over the first). An empty or missing slot draws plain white.
+#pragma once
+
+#include <vector>
+
+#include "engine/bounds.h"
+#include "engine/component.h"
+#include "engine/material.h"
+
+namespace engine {
+
+class Mesh;
+
+class MeshRenderer : public Component {
+ public:
+  std::vector<Material*> materials;
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  Material* material() const { return materials.empty() ? nullptr : materials.front(); }
+  void SetMaterial(Material* material);
+
+  // The mesh to draw, null when the object has no filter or the filter no mesh
+  Mesh* mesh() const;
+  // World-space box around the drawn mesh; empty at the object's position without one
+  Bounds bounds() const;
+
+  template <class V>
+  void Reflect(V& v) {
+    v("materials", materials);
+    v("castShadows", castShadows);
+    v("receiveShadows", receiveShadows);
+  }
+};
+
+}  // namespace engine

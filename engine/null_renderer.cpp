@@ -1,0 +1,15 @@
+#include "engine/null_renderer.h"
+
+#include <fmt/format.h>
+
+#include "engine/log.h"
+
+namespace engine {
+
+bool NullRenderer::SaveScreenshot(const std::filesystem::path& path) {
+  Log::Error(
+      fmt::format("Cannot save the screenshot {}: a headless run draws no image", path.string()));
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,344 @@
+// Windowed smoke tests: a real window and OpenGL context, on a virtual X display (Xvfb) when
+// there is no display, drawing small scenes and reading their screenshots back.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/camera.h"
+#include "engine/gl_renderer.h"
+#include "engine/image.h"
+#include "engine/input_router.h"
+#include "engine/light.h"
+#include "engine/line_renderer.h"
+#include "engine/log.h"
+#include "engine/material.h"
+#include "engine/mesh.h"
+#include "engine/mesh_filter.h"
+#include "engine/mesh_renderer.h"
+#include "engine/particle_system.h"
+#include "engine/virtual_joystick.h"
+#include "engine/window.h"
+#include "engine/world.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+std::optional<std::filesystem::path> FindProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream folders(path ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    std::filesystem::path candidate = std::filesystem::path(folder) / name;
+    if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::nullopt;
+}
+
+// $DISPLAY when there is one; otherwise an Xvfb of our own, which picks a free display number
+// itself and is stopped at the end
+class VirtualDisplay {
+ public:
+  static std::unique_ptr<VirtualDisplay> Open(std::string& whyNot) {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) return std::make_unique<VirtualDisplay>(-1);
+    auto xvfb = FindProgram("Xvfb");
+    if (!xvfb) {
+      whyNot =
+          "no DISPLAY is set and Xvfb is not installed (apt-get install xvfb), so there "
+          "is no display for a window";
+      return nullptr;
+    }
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+      whyNot = "cannot make a pipe to hear Xvfb's display number";
+      return nullptr;
+    }
+    std::string fd = std::to_string(pipeEnds[1]);
+    const char* arguments[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                               "540x960x24", "-nolisten",  "tcp",      nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    int spawned = posix_spawn(&pid, xvfb->c_str(), &actions, nullptr,
+                              const_cast<char* const*>(arguments), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    if (spawned != 0) {
+      ::close(pipeEnds[0]);
+      whyNot = "cannot start Xvfb";
+      return nullptr;
+    }
+    auto started = std::make_unique<VirtualDisplay>(pid);
+    // Xvfb writes the display number once it accepts connections
+    std::string number;
+    pollfd ready{pipeEnds[0], POLLIN, 0};
+    while (number.find('\n') == std::string::npos && ::poll(&ready, 1, 20000) > 0) {
+      char buffer[16];
+      ssize_t count = ::read(pipeEnds[0], buffer, sizeof buffer);
+      if (count <= 0) break;
+      number.append(buffer, static_cast<size_t>(count));
+    }
+    ::close(pipeEnds[0]);
+    if (number.find('\n') == std::string::npos) {
+      whyNot = "Xvfb started but never reported a display";
+      return nullptr;
+    }
+    number.pop_back();
+    ::setenv("DISPLAY", (":" + number).c_str(), 1);
+    return started;
+  }
+
+  explicit VirtualDisplay(pid_t pid) : pid_(pid) {}
+  ~VirtualDisplay() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    ::unsetenv("DISPLAY");
+  }
+
+ private:
+  pid_t pid_;
+};
+
+struct Rgb {
+  int r, g, b;
+};
+
+class WindowSmokeTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { display_ = VirtualDisplay::Open(whyNot_); }
+  static void TearDownTestSuite() { display_.reset(); }
+
+  void SetUp() override {
+    if (!display_) GTEST_SKIP() << "Skipping the windowed smoke test: " << whyNot_;
+    folder_ = std::filesystem::temp_directory_path() /
+              ("crew-escape-window-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    Image green{4, 4, {}};
+    for (int i = 0; i < 16; ++i) green.pixels.insert(green.pixels.end(), {0, 255, 0, 255});
+    ASSERT_TRUE(green.SavePng(folder_ / "Green.png"));
+    world_ = std::make_unique<World>(WorldSettings{folder_, {}});
+    ASSERT_TRUE(window_.Open({}));
+    renderer_ = std::make_unique<GlRenderer>(window_);
+    ASSERT_TRUE(renderer_->ok());
+    world_->SetRenderer(renderer_.get());
+  }
+
+  void TearDown() override {
+    if (world_) world_->SetRenderer(nullptr);
+    renderer_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  Material* MakeMaterial(const std::string& name, glm::vec4 color, bool lit,
+                         std::string texture = "", bool transparent = false) {
+    auto material = std::make_unique<Material>();
+    material->SetName(name);
+    material->color = color;
+    material->lit = lit;
+    material->texture = std::move(texture);
+    material->transparent = transparent;
+    world_->resources().Add(std::move(material));
+    return world_->resources().Load<Material>(name);
+  }
+
+  GameObject& AddShape(PrimitiveType type, glm::vec3 position, Material* material) {
+    GameObject& object = world_->CreateGameObject(std::string(Mesh::PrimitiveName(type)));
+    object.transform().SetPosition(position);
+    object.AddComponent<MeshFilter>().sharedMesh =
+        world_->resources().Load<Mesh>(Mesh::PrimitiveName(type));
+    object.AddComponent<MeshRenderer>().materials = {material};
+    return object;
+  }
+
+  Camera& AddCamera() {
+    GameObject& object = world_->CreateGameObject("Camera");
+    object.transform().SetPosition({0.0f, 4.0f, -6.0f});
+    object.transform().LookAt(glm::vec3(0.0f));
+    Camera& camera = object.AddComponent<Camera>();
+    camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    return camera;
+  }
+
+  // Draws a frame and reads it back through a screenshot file
+  Image Shoot() {
+    world_->Step(1.0f / 60.0f);
+    std::filesystem::path file = folder_ / "shot.png";
+    EXPECT_TRUE(renderer_->SaveScreenshot(file));
+    auto image = Image::Load(file);
+    EXPECT_TRUE(image.has_value());
+    return image.value_or(Image{});
+  }
+
+  static Rgb Pixel(const Image& image, glm::vec2 point) {
+    int x = static_cast<int>(point.x), y = static_cast<int>(point.y);
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return {-1, -1, -1};
+    const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+
+  static inline std::unique_ptr<VirtualDisplay> display_;
+  static inline std::string whyNot_;
+  std::filesystem::path folder_;
+  std::unique_ptr<World> world_;
+  Window window_;
+  std::unique_ptr<GlRenderer> renderer_;
+};
+
+TEST_F(WindowSmokeTest, DrawsALitBoxCastingASoftShadowOnAPlane) {
+  Camera& camera = AddCamera();
+  GameObject& sun = world_->CreateGameObject("Sun");
+  // Shining down and towards +x, so the box's shadow falls to its right, in view
+  sun.transform().LookAt(glm::vec3(1.0f, -1.0f, 0.0f));
+  sun.AddComponent<Light>().shadowStrength = 1.0f;
+  AddShape(PrimitiveType::Plane, glm::vec3(0.0f), MakeMaterial("Floor", glm::vec4(0.7f), true));
+  AddShape(PrimitiveType::Box, {0.0f, 0.5f, 0.0f},
+           MakeMaterial("Red", {0.9f, 0.1f, 0.1f, 1.0f}, true));
+
+  Image shot = Shoot();
+  ASSERT_EQ(shot.width, renderer_->ScreenSize().x);
+  ASSERT_EQ(shot.height, renderer_->ScreenSize().y);
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < shot.pixels.size(); i += 4) {
+    colours.insert(shot.pixels[i] << 16 | shot.pixels[i + 1] << 8 | shot.pixels[i + 2]);
+  }
+  // Background, floor and at least two faces of the box
+  EXPECT_GE(colours.size(), 4u);
+
+  Rgb top = Pixel(shot, camera.WorldToScreenPoint({0.0f, 1.0f, 0.0f}));
+  EXPECT_GT(top.r, 100);
+  EXPECT_GT(top.r, 3 * top.g);
+  EXPECT_GT(top.r, 3 * top.b);
+
+  Rgb shadowed = Pixel(shot, camera.WorldToScreenPoint({1.1f, 0.0f, 0.0f}));
+  Rgb lit = Pixel(shot, camera.WorldToScreenPoint({-1.5f, 0.0f, 0.0f}));
+  EXPECT_GT(lit.g, 60);
+  EXPECT_LT(shadowed.g, lit.g * 0.8) << "lit " << lit.g << ", shadowed " << shadowed.g;
+}
+
+TEST_F(WindowSmokeTest, DrawsEachKindOfSurfaceWhereTheCameraSaysItIs) {
+  // Unlit, so each colour is exact; each case returns the world point to look at
+  struct Case {
+    const char* name;
+    std::function<glm::vec3()> build;
+    Rgb expected;
+    const char* loggedError;
+  };
+  const Case table[] = {
+      {"textured box",
+       [&] {
+         AddShape(PrimitiveType::Box, glm::vec3(0.0f),
+                  MakeMaterial("Textured", glm::vec4(1.0f), false, "Green"));
+         return glm::vec3(0.0f, 0.5f, 0.0f);
+       },
+       {0, 255, 0},
+       nullptr},
+      {"missing texture draws the colour alone",
+       [&] {
+         AddShape(PrimitiveType::Box, glm::vec3(0.0f),
+                  MakeMaterial("Untextured", {1.0f, 1.0f, 0.0f, 1.0f}, false, "Nowhere"));
+         return glm::vec3(0.0f, 0.5f, 0.0f);
+       },
+       {255, 255, 0},
+       "There is no image named 'Nowhere'"},
+      {"transparent in front of opaque blends",
+       [&] {
+         // Both on the camera's line of sight, the glass nearer
+         AddShape(PrimitiveType::Box, glm::vec3(0.0f),
+                  MakeMaterial("Behind", {1.0f, 0.0f, 0.0f, 1.0f}, false));
+         AddShape(PrimitiveType::Sphere, {0.0f, 2.4f, -3.6f},
+                  MakeMaterial("Glass", {0.0f, 0.0f, 1.0f, 0.5f}, false, "", true));
+         return glm::vec3(0.0f, 2.4f, -3.6f);
+       },
+       {128, 0, 128},
+       nullptr},
+      {"line ribbon",
+       [&] {
+         auto& line = world_->CreateGameObject("Line").AddComponent<LineRenderer>();
+         line.positions = {{-3.0f, 0.0f, 0.0f}, {3.0f, 0.0f, 0.0f}};
+         line.width = 0.5f;
+         line.color = {0.0f, 1.0f, 1.0f, 1.0f};
+         return glm::vec3(0.0f);
+       },
+       {0, 255, 255},
+       nullptr},
+      {"particle",
+       [&] {
+         GameObject& object = world_->CreateGameObject("Sparks");
+         object.transform().SetPosition({0.0f, 1.0f, 0.0f});
+         auto& sparks = object.AddComponent<ParticleSystem>();
+         sparks.looping = false;
+         sparks.rate = 0.0f;
+         sparks.startSpeed = 0.0f;
+         sparks.startSize = 1.0f;
+         sparks.startColor = {1.0f, 0.0f, 1.0f, 1.0f};
+         sparks.fadeOut = false;
+         sparks.Emit(1);
+         return glm::vec3(0.0f, 1.0f, 0.0f);
+       },
+       {255, 0, 255},
+       nullptr},
+  };
+  for (const Case& entry : table) {
+    SCOPED_TRACE(entry.name);
+    world_ = std::make_unique<World>(WorldSettings{folder_, {}});
+    world_->SetRenderer(renderer_.get());
+    Camera& camera = AddCamera();
+    LogCapture log;
+    glm::vec3 point = entry.build();
+    Rgb seen = Pixel(Shoot(), camera.WorldToScreenPoint(point));
+    EXPECT_NEAR(seen.r, entry.expected.r, 4);
+    EXPECT_NEAR(seen.g, entry.expected.g, 4);
+    EXPECT_NEAR(seen.b, entry.expected.b, 4);
+    if (entry.loggedError) {
+      EXPECT_TRUE(log.Contains(LogLevel::Error, entry.loggedError));
+    }
+  }
+}
+
+TEST_F(WindowSmokeTest, DrawsTheJoystickOnlyWhileItIsHeld) {
+  GameObject& object = world_->CreateGameObject("Joystick");
+  // Named before it wakes, which is when it registers
+  object.SetActive(false);
+  object.AddComponent<VirtualJoystick>().joystickName = "Movement";
+  object.SetActive(true);
+  InputRouter input(*world_);
+  glm::vec2 press(renderer_->ScreenSize().x * 0.5f, renderer_->ScreenSize().y * 0.8f);
+  Rgb background = Pixel(Shoot(), press);
+
+  input.HandlePointer({PointerPhase::Down, press});
+  Rgb held = Pixel(Shoot(), press);
+  EXPECT_GT(held.r + held.g + held.b, background.r + background.g + background.b + 60);
+
+  input.HandlePointer({PointerPhase::Up, press});
+  Rgb released = Pixel(Shoot(), press);
+  EXPECT_EQ(released.r, background.r);
+  EXPECT_EQ(released.g, background.g);
+  EXPECT_EQ(released.b, background.b);
+}
+
+TEST_F(WindowSmokeTest, AScreenshotBeforeAnyFrameFails) {
+  LogCapture log;
+  EXPECT_FALSE(renderer_->SaveScreenshot(folder_ / "early.png"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "nothing has been drawn yet"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "early.png"));
+}
+
+}  // namespace
+}  // namespace engine
