@@ -194,8 +194,11 @@ void World::InsertLive(Component* component) {
 void World::RemoveLive(Component* component) {
   LiveEntry key{component->order_, component->sequence_, nullptr};
   for (auto* list : {&live_, &liveAdded_}) {
-    auto it = std::lower_bound(list->begin(), list->end(), key, EntryBefore<LiveEntry>);
-    if (it != list->end() && it->component == component) {
+    // The hole of an earlier leave in this frame has the same key as the current entry
+    auto [first, last] = std::equal_range(list->begin(), list->end(), key, EntryBefore<LiveEntry>);
+    auto it = std::find_if(
+        first, last, [component](const LiveEntry& entry) { return entry.component == component; });
+    if (it != last) {
       it->component = nullptr;
       liveHasHoles_ = true;
       return;
