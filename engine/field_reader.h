@@ -58,6 +58,10 @@ class FieldReader {
     Read(*it, field, prefix_ + name);
   }
 
+  // Named operations are not content
+  template <class T>
+  void Message(const char*, void (T::*)()) {}
+
   void Fail(const std::string& field, const std::string& message) const;
   // Warns about keys that no declared field took, mostly misspelt names; `alsoKnown` are the
   // keys the caller reads itself

@@ -28,6 +28,10 @@ class FieldWriter {
     fields_[name] = Write(field);
   }
 
+  // Named operations are not content
+  template <class T>
+  void Message(const char*, void (T::*)()) {}
+
   nlohmann::json& Result() { return fields_; }
 
  private:

@@ -1,9 +1,50 @@
 #include "engine/game_object.h"
 
+#include <array>
+#include <cstddef>
+#include <memory_resource>
+
 #include "engine/component.h"
 #include "engine/world.h"
 
 namespace engine {
+namespace {
+
+using Receivers = std::pmr::vector<Ref<Component>>;
+
+void CollectReceivers(const GameObject& object, bool withChildren, Receivers& out) {
+  if (!object.activeInHierarchy()) return;
+  for (const auto& component : object.components()) {
+    if (component->IsAlive()) out.emplace_back(component.get());
+  }
+  if (!withChildren) return;
+  for (const Transform* child : object.transform().children()) {
+    CollectReceivers(*child->gameObject(), true, out);
+  }
+}
+
+// Receivers are fixed before the first call, so an operation that adds, removes or moves
+// objects does not change who gets this message; the usual few stay off the heap
+bool Deliver(GameObject& object, std::string_view name, bool withChildren) {
+  std::array<std::byte, 1024> buffer;
+  std::pmr::monotonic_buffer_resource arena(buffer.data(), buffer.size());
+  Receivers receivers(&arena);
+  CollectReceivers(object, withChildren, receivers);
+  bool received = false;
+  for (const Ref<Component>& ref : receivers) {
+    Component* component = ref.get();
+    if (!component) continue;
+    const TypeRegistry::Entry* entry = object.world().types().Find(typeid(*component));
+    if (!entry) continue;
+    auto operation = entry->messages.find(name);
+    if (operation == entry->messages.end()) continue;
+    received = true;
+    World::Invoke([&] { operation->second(*component); });
+  }
+  return received;
+}
+
+}  // namespace
 
 GameObject::GameObject(World& world, std::string name)
     : world_(world), name_(std::move(name)), transform_(this, LivenessToken()) {
@@ -25,6 +66,9 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
   world_.OnComponentAttached(attached);
   return attached;
 }
+
+bool GameObject::SendMessage(std::string_view name) { return Deliver(*this, name, false); }
+bool GameObject::BroadcastMessage(std::string_view name) { return Deliver(*this, name, true); }
 
 std::string GameObject::Path() const {
   std::string path = name_;

@@ -59,6 +59,13 @@ class GameObject : public Object {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
+  // Calls the operation `name` that a component's registered type declares with v.Message on
+  // each component of this object, disabled ones too; an inactive object receives nothing. True
+  // when some component received it.
+  bool SendMessage(std::string_view name);
+  // The same for this object and every active object below it, parents before children
+  bool BroadcastMessage(std::string_view name);
+
   // Slash-separated path from the scene root, for error messages and the inspector
   std::string Path() const;
 

@@ -32,6 +32,8 @@ class Object {
 
   bool IsAlive() const { return liveness_->alive; }
   const std::shared_ptr<Liveness>& LivenessToken() const { return liveness_; }
+  // Never reused while the program runs, so it can key lookups that outlive the object
+  int GetInstanceID() const { return instanceID_; }
 
  protected:
   Object() : liveness_(std::make_shared<Liveness>()) {}
@@ -40,7 +42,10 @@ class Object {
   void MarkDestroyed() { liveness_->alive = false; }
 
  private:
+  static int NextInstanceID();
+
   std::shared_ptr<Liveness> liveness_;
+  int instanceID_ = NextInstanceID();
 };
 
 template <class T>

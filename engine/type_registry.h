@@ -13,6 +13,7 @@
 
 #include "engine/field_reader.h"
 #include "engine/field_writer.h"
+#include "engine/message_table.h"
 
 namespace engine {
 
@@ -33,6 +34,8 @@ class TypeRegistry {
     std::function<void(Object&, FieldReader&)> read;
     std::function<void(const Object&, FieldWriter&)> write;
     bool isAsset = false;
+    // Components only: the operations their Reflect declares with v.Message
+    MessageTable messages;
   };
 
   template <class T>
@@ -54,6 +57,11 @@ class TypeRegistry {
       entry.write = [](const Object&, FieldWriter&) {};
     }
     entry.isAsset = std::is_base_of_v<Asset, T>;
+    if constexpr (std::is_base_of_v<Component, T> &&
+                  requires(T& value, MessageCollector<T>& collector) { value.Reflect(collector); }) {
+      MessageCollector<T> collector(entry.messages);
+      T().Reflect(collector);
+    }
     byType_[std::type_index(typeid(T))] = name;
     byName_[std::move(name)] = std::move(entry);
   }

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <memory_resource>
 
 #include "engine/audio_clip.h"
 #include "engine/build_settings.h"
@@ -24,6 +27,11 @@ template <class Entry>
 bool EntryBefore(const Entry& a, const Entry& b) {
   return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
 }
+
+// Pools toggle objects on every hand-out and return: the working lists of an activation change
+// live on the stack, and only an unusually large subtree spills to the heap
+constexpr size_t kActivationScratchBytes = 2048;
+using ActivationArena = std::pmr::monotonic_buffer_resource;
 
 }  // namespace
 
@@ -63,7 +71,10 @@ World::~World() {
 World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
 
 World::BuildScope::~BuildScope() {
-  if (--world_.buildDepth_ == 0) world_.Wake(std::exchange(world_.waiting_, {}));
+  if (--world_.buildDepth_ == 0) {
+    std::vector<Component*> waking = std::exchange(world_.waiting_, {});
+    world_.Wake(waking);
+  }
 }
 
 GameObject& World::CreateGameObject(std::string name, Transform* parent) {
@@ -103,7 +114,8 @@ void World::OnComponentAttached(Component& component) {
     waiting_.push_back(&component);
   } else if (component.gameObject().activeInHierarchy() && !component.gameObject().destroyed_) {
     // A component added to a dying object by its hooks dies with it without waking
-    Wake({&component});
+    Component* single = &component;
+    Wake({&single, 1});
   }
 }
 
@@ -113,8 +125,10 @@ void World::RefreshActivation(GameObject& object) {
   bool active = object.activeSelf_ && parentActive && !object.destroyed_;
   if (active == object.activeInHierarchy_) return;
 
+  std::array<std::byte, kActivationScratchBytes> scratch;
+  ActivationArena arena(scratch.data(), scratch.size());
   // Children that are inactive themselves keep their state and shield their subtrees
-  std::vector<GameObject*> changed;
+  std::pmr::vector<GameObject*> changed(&arena);
   auto collect = [&](auto& self, GameObject& node) -> void {
     if (!node.activeSelf_ || node.destroyed_) return;
     node.activeInHierarchy_ = active;
@@ -130,7 +144,7 @@ void World::RefreshActivation(GameObject& object) {
     for (Transform* child : object.transform().children()) collect(collect, *child->gameObject());
   }
   if (active) {
-    std::vector<Component*> batch;
+    std::pmr::vector<Component*> batch(&arena);
     for (GameObject* node : changed) {
       for (auto& component : node->components_) batch.push_back(component.get());
     }
@@ -138,12 +152,12 @@ void World::RefreshActivation(GameObject& object) {
     if (buildDepth_ > 0) {
       waiting_.insert(waiting_.end(), batch.begin(), batch.end());
     } else {
-      Wake(std::move(batch));
+      Wake(batch);
     }
     return;
   }
   for (GameObject* node : changed) {
-    std::vector<Ref<Component>> components;
+    std::pmr::vector<Ref<Component>> components(&arena);
     for (auto& owned : node->components_) components.emplace_back(owned.get());
     for (auto& ref : components) {
       Component* component = ref.get();
@@ -154,12 +168,16 @@ void World::RefreshActivation(GameObject& object) {
   }
 }
 
-void World::Wake(std::vector<Component*> batch) {
-  std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+void World::Wake(std::span<Component*> batch) {
+  // Sequences are unique, so this order is total and a plain sort (which never allocates) is
+  // as good as a stable one
+  std::sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
     if (a->order_ != b->order_) return a->order_ < b->order_;
     return a->sequence_ < b->sequence_;
   });
-  std::vector<Ref<Component>> refs(batch.begin(), batch.end());
+  std::array<std::byte, kActivationScratchBytes> scratch;
+  ActivationArena arena(scratch.data(), scratch.size());
+  std::pmr::vector<Ref<Component>> refs(batch.begin(), batch.end(), &arena);
   for (auto& ref : refs) {
     Component* component = ref.get();
     if (!component || !component->gameObject().activeInHierarchy()) continue;

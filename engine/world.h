@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "engine/coroutine.h"
@@ -98,7 +99,7 @@ class World {
 
   void OnComponentAttached(Component& component);
   void RefreshActivation(GameObject& object);
-  void Wake(std::vector<Component*> batch);
+  void Wake(std::span<Component*> batch);
   void BecomeLive(Component& component);
   void LeaveLive(Component& component);
   void SetComponentEnabled(Component& component, bool enabled);
