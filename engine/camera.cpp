@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "engine/renderer.h"
 #include "engine/transform.h"
@@ -30,7 +30,9 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-void Camera::OnEnable() { EnabledCameras().emplace_back(this); }
+void Camera::OnEnable() {
+  EnabledCameras().emplace_back(this);
+}
 
 void Camera::OnDisable() {
   std::erase_if(EnabledCameras(),

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory_resource>
 
+#include "engine/animator.h"
 #include "engine/audio_clip.h"
 #include "engine/build_settings.h"
 #include "engine/camera.h"
@@ -45,6 +46,8 @@ World::World(WorldSettings settings)
   types_.Register<Material>("Material");
   types_.Register<AudioClip>("AudioClip");
   types_.Register<Text>("Text");
+  types_.Register<Animator>("Animator");
+  types_.Register<AnimatorController>("AnimatorController");
   types_.Register<VirtualJoystick>("VirtualJoystick");
   RegisterRenderingTypes(types_, resources_);
   if (!settings_.contentDir.empty()) resources_.AddContentDir(settings_.contentDir);
