@@ -5,10 +5,14 @@
 #include <algorithm>
 
 #include "engine/audio_clip.h"
+#include "engine/box_collider.h"
 #include "engine/build_settings.h"
+#include "engine/capsule_collider.h"
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/material.h"
+#include "engine/rigidbody.h"
+#include "engine/sphere_collider.h"
 #include "engine/template.h"
 #include "engine/template_builder.h"
 #include "engine/text.h"
@@ -35,6 +39,10 @@ World::World(WorldSettings settings)
   types_.Register<AudioClip>("AudioClip");
   types_.Register<Text>("Text");
   types_.Register<VirtualJoystick>("VirtualJoystick");
+  types_.Register<Rigidbody>("Rigidbody");
+  types_.Register<BoxCollider>("BoxCollider");
+  types_.Register<SphereCollider>("SphereCollider");
+  types_.Register<CapsuleCollider>("CapsuleCollider");
   if (!settings_.contentDir.empty()) resources_.AddContentDir(settings_.contentDir);
   prefs_ = settings_.dataDir.empty()
                ? std::make_unique<Preferences>()
@@ -255,6 +263,7 @@ void World::Step(float realDelta) {
   DrainMainThreadQueue();
   scenes_.ProcessOperations();
   RunPendingStarts();
+  physics_.Simulate(time_.deltaTime, time_.fixedDeltaTime);
   ForEachLive([](Component& component) { component.Update(); });
   coroutines_.ResumeFramePass();
   tweens_.Update(time_.deltaTime, time_.unscaledDeltaTime);
