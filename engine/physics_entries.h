@@ -69,6 +69,19 @@ struct BodyEntry {
   ObjectInfo info;
 };
 
+inline const ObjectInfo& InfoOf(const btCollisionObject& object) {
+  return *static_cast<const ObjectInfo*>(object.getUserPointer());
+}
+
+inline const ObjectInfo& InfoOf(const btBroadphaseProxy* proxy) {
+  return InfoOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+// Layers outside 0..31 collide and are queried as the default layer
+inline int ValidLayer(int layer) {
+  return layer >= 0 && layer < 32 ? layer : 0;
+}
+
 // Per axis, 0 where the constraints freeze motion
 inline btVector3 LinearFactor(RigidbodyConstraints constraints) {
   return {HasConstraint(constraints, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,

@@ -11,7 +11,6 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/rigidbody.h"
-#include "engine/world.h"
 
 namespace engine {
 namespace {
@@ -19,16 +18,6 @@ namespace {
 constexpr btScalar kPositionTolerance = 1e-5f;
 constexpr btScalar kRotationTolerance = 1e-6f;
 constexpr btScalar kMinimumMass = 1e-6f;
-// Rays cast "to infinity" end here, far beyond any level
-constexpr float kMaxRayLength = 1e6f;
-
-const ObjectInfo& InfoOf(const btCollisionObject& object) {
-  return *static_cast<const ObjectInfo*>(object.getUserPointer());
-}
-
-const ObjectInfo& InfoOf(const btBroadphaseProxy* proxy) {
-  return InfoOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
-}
 
 // The pose of the body's object, which the frame separates from Bullet's pose of the body
 btTransform ObjectPose(const BodyEntry& body) {
@@ -37,11 +26,6 @@ btTransform ObjectPose(const BodyEntry& body) {
 
 bool IsDynamicBody(const ObjectInfo& info) {
   return info.body && !info.collider && !info.body->kinematic;
-}
-
-// Layers outside 0..31 collide and are queried as the default layer
-int ValidLayer(int layer) {
-  return layer >= 0 && layer < 32 ? layer : 0;
 }
 
 btTransform PoseOf(const Transform& transform) {
@@ -68,95 +52,6 @@ bool NearlyEqual(const btTransform& a, const btTransform& b) {
 
 btScalar DragToDamping(float drag) {
   return 1.0f - std::exp(-std::max(drag, 0.0f));
-}
-
-// The collider of one side of a contact; a compound names its child by index
-ColliderEntry* ColliderAt(const ObjectInfo& info, int childIndex) {
-  if (info.collider) return info.collider;
-  const auto& solids = info.body->solids;
-  if (info.body->direct) return solids.front();
-  return childIndex >= 0 && static_cast<size_t>(childIndex) < solids.size() ? solids[childIndex]
-                                                                            : nullptr;
-}
-
-bool Accepts(const ColliderEntry& entry, uint32_t layerMask, bool hitTriggers) {
-  if (entry.trigger && !hitTriggers) return false;
-  return (layerMask >> ValidLayer(entry.component->gameObject().layer())) & 1u;
-}
-
-// Calls `visit` with each collider of a collision object and the collider's world pose
-template <class Visit>
-void VisitColliders(const btCollisionObject& object, Visit& visit) {
-  const ObjectInfo& info = InfoOf(object);
-  const btTransform& pose = object.getWorldTransform();
-  if (info.collider) {
-    visit(*info.collider, pose);
-    return;
-  }
-  if (info.body->direct) {
-    visit(*info.body->solids.front(), pose);
-    return;
-  }
-  for (ColliderEntry* solid : info.body->solids) visit(*solid, pose * solid->local);
-}
-
-template <class Visit>
-class RayCandidates : public btBroadphaseRayCallback {
- public:
-  RayCandidates(const btVector3& direction, btScalar length, Visit& visit) : visit_(visit) {
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = direction[i] == 0 ? BT_LARGE_FLOAT : 1 / direction[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0;
-    }
-    m_lambda_max = length;
-  }
-  bool process(const btBroadphaseProxy* proxy) override {
-    VisitColliders(*static_cast<const btCollisionObject*>(proxy->m_clientObject), visit_);
-    return true;
-  }
-
- private:
-  Visit& visit_;
-};
-
-template <class Visit>
-class BoxCandidates : public btBroadphaseAabbCallback {
- public:
-  explicit BoxCandidates(Visit& visit) : visit_(visit) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    VisitColliders(*static_cast<const btCollisionObject*>(proxy->m_clientObject), visit_);
-    return true;
-  }
-
- private:
-  Visit& visit_;
-};
-
-bool Nearer(const RaycastHit& a, uint64_t aId, const RaycastHit& b, uint64_t bId) {
-  return a.distance != b.distance ? a.distance < b.distance : aId < bId;
-}
-
-// To the components of the collider's object, and of its body's object when that is another
-void SendTrigger(Collider& self, GameObject* bodyObject, Collider& other, bool enter) {
-  std::vector<Ref<GameObject>> targets{&self.gameObject()};
-  if (bodyObject && bodyObject != &self.gameObject()) targets.emplace_back(bodyObject);
-  const Ref<Collider> otherRef(&other);
-  for (const Ref<GameObject>& target : targets) {
-    if (!target) continue;
-    std::vector<Ref<Component>> receivers;
-    for (const auto& component : target->components()) receivers.emplace_back(component.get());
-    for (const Ref<Component>& receiver : receivers) {
-      Component* component = receiver.get();
-      if (!component || !target || !target->activeInHierarchy() || !otherRef) continue;
-      World::Invoke([&] {
-        if (enter) {
-          component->OnTriggerEnter(other);
-        } else {
-          component->OnTriggerExit(other);
-        }
-      });
-    }
-  }
 }
 
 }  // namespace
@@ -596,138 +491,6 @@ void PhysicsScene::Step(float deltaTime) {
   world_.stepSimulation(deltaTime, 0, deltaTime);
   WriteBack();
   DeliverTriggers();
-}
-
-// Contact points at or below zero distance are real overlaps of the shapes, unlike the
-// broadphase's bounding boxes or Bullet's points kept within the contact threshold
-void PhysicsScene::DeliverTriggers() {
-  std::vector<TriggerPairs::Pair> touching;
-  const int manifolds = dispatcher_.getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold& manifold = *dispatcher_.getManifoldByIndexInternal(i);
-    const ObjectInfo& a = InfoOf(*manifold.getBody0());
-    const ObjectInfo& b = InfoOf(*manifold.getBody1());
-    if (!a.trigger && !b.trigger) continue;
-    for (int p = 0; p < manifold.getNumContacts(); ++p) {
-      const btManifoldPoint& point = manifold.getContactPoint(p);
-      if (point.getDistance() > 0) continue;
-      ColliderEntry* first = ColliderAt(a, point.m_index0);
-      ColliderEntry* second = ColliderAt(b, point.m_index1);
-      if (first && second) touching.push_back({first, second});
-    }
-  }
-  const TriggerPairs::Changes changes = triggerPairs_.Update(std::move(touching));
-  if (changes.entered.empty() && changes.exited.empty()) return;
-
-  struct Event {
-    Ref<Collider> first;
-    Ref<Collider> second;
-    bool enter;
-  };
-  std::vector<Event> events;
-  for (const auto& pair : changes.exited) {
-    events.push_back({pair.first->component, pair.second->component, false});
-  }
-  for (const auto& pair : changes.entered) {
-    events.push_back({pair.first->component, pair.second->component, true});
-  }
-  // A callback may remove colliders of later events; removed colliders report nothing more
-  auto registered = [](const Ref<Collider>& collider) { return collider && collider->entry_; };
-  auto bodyObject = [](const Collider& collider) -> GameObject* {
-    const BodyEntry* body = collider.entry_->body;
-    return body ? &body->component->gameObject() : nullptr;
-  };
-  for (const Event& event : events) {
-    if (registered(event.first) && registered(event.second)) {
-      SendTrigger(*event.first, bodyObject(*event.first), *event.second, event.enter);
-    }
-    if (registered(event.first) && registered(event.second)) {
-      SendTrigger(*event.second, bodyObject(*event.second), *event.first, event.enter);
-    }
-  }
-}
-
-void PhysicsScene::PrepareQuery() {
-  if (settings_.autoSyncTransforms) {
-    SyncTransforms();
-  } else {
-    Flush();
-  }
-}
-
-template <class Visit>
-void PhysicsScene::CastRay(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                           uint32_t layerMask, bool hitTriggers, Visit&& visit) {
-  const float length = glm::length(direction);
-  if (!(length > 0.0f) || !(maxDistance >= 0.0f)) return;
-  PrepareQuery();
-  const btVector3 from = ToBullet(origin);
-  const btVector3 unit = ToBullet(direction / length);
-  const btScalar reach = std::min(maxDistance, kMaxRayLength);
-  auto test = [&](ColliderEntry& entry, const btTransform& pose) {
-    if (!Accepts(entry, layerMask, hitTriggers)) return;
-    if (auto hit = RayShape(entry.geometry, pose, from, unit, reach)) {
-      visit(entry, RaycastHit{entry.component, ToGlm(from + unit * hit->distance),
-                              ToGlm(hit->normal), hit->distance});
-    }
-  };
-  RayCandidates<decltype(test)> candidates(unit, reach, test);
-  broadphase_.rayTest(from, from + unit * reach, candidates);
-}
-
-std::optional<RaycastHit> PhysicsScene::Raycast(glm::vec3 origin, glm::vec3 direction,
-                                                float maxDistance, uint32_t layerMask,
-                                                bool hitTriggers) {
-  std::optional<RaycastHit> nearest;
-  uint64_t nearestId = 0;
-  CastRay(origin, direction, maxDistance, layerMask, hitTriggers,
-          [&](const ColliderEntry& entry, const RaycastHit& hit) {
-            if (!nearest || Nearer(hit, entry.id, *nearest, nearestId)) {
-              nearest = hit;
-              nearestId = entry.id;
-            }
-          });
-  return nearest;
-}
-
-std::vector<RaycastHit> PhysicsScene::RaycastAll(glm::vec3 origin, glm::vec3 direction,
-                                                 float maxDistance, uint32_t layerMask,
-                                                 bool hitTriggers) {
-  std::vector<std::pair<uint64_t, RaycastHit>> found;
-  CastRay(origin, direction, maxDistance, layerMask, hitTriggers,
-          [&](const ColliderEntry& entry, const RaycastHit& hit) {
-            found.emplace_back(entry.id, hit);
-          });
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-    return Nearer(a.second, a.first, b.second, b.first);
-  });
-  std::vector<RaycastHit> hits;
-  hits.reserve(found.size());
-  for (const auto& [id, hit] : found) hits.push_back(hit);
-  return hits;
-}
-
-std::vector<Collider*> PhysicsScene::OverlapSphere(glm::vec3 center, float radius,
-                                                   uint32_t layerMask, bool hitTriggers) {
-  if (!(radius >= 0.0f)) return {};
-  PrepareQuery();
-  const btVector3 c = ToBullet(center);
-  std::vector<ColliderEntry*> found;
-  auto test = [&](ColliderEntry& entry, const btTransform& pose) {
-    if (Accepts(entry, layerMask, hitTriggers) &&
-        SphereOverlapsShape(entry.geometry, pose, c, radius)) {
-      found.push_back(&entry);
-    }
-  };
-  BoxCandidates<decltype(test)> candidates(test);
-  const btVector3 extent(radius, radius, radius);
-  broadphase_.aabbTest(c - extent, c + extent, candidates);
-  std::sort(found.begin(), found.end(),
-            [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
-  std::vector<Collider*> colliders;
-  colliders.reserve(found.size());
-  for (ColliderEntry* entry : found) colliders.push_back(entry->component);
-  return colliders;
 }
 
 }  // namespace engine
