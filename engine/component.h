@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Collider;
 class GameObject;
 class Transform;
 class World;
@@ -55,6 +56,10 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
+  // After a fixed step, on both colliders' objects (and a child collider's body object); also
+  // reaches disabled components of active objects
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
 
  private:
   friend class GameObject;

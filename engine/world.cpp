@@ -9,13 +9,17 @@
 
 #include "engine/animator.h"
 #include "engine/audio_clip.h"
+#include "engine/box_collider.h"
 #include "engine/build_settings.h"
 #include "engine/camera.h"
+#include "engine/capsule_collider.h"
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/material.h"
 #include "engine/renderer.h"
 #include "engine/rendering_types.h"
+#include "engine/rigidbody.h"
+#include "engine/sphere_collider.h"
 #include "engine/template.h"
 #include "engine/template_builder.h"
 #include "engine/text.h"
@@ -50,6 +54,10 @@ World::World(WorldSettings settings)
   types_.Register<AnimatorController>("AnimatorController");
   types_.Register<VirtualJoystick>("VirtualJoystick");
   RegisterRenderingTypes(types_, resources_);
+  types_.Register<Rigidbody>("Rigidbody");
+  types_.Register<BoxCollider>("BoxCollider");
+  types_.Register<SphereCollider>("SphereCollider");
+  types_.Register<CapsuleCollider>("CapsuleCollider");
   if (!settings_.contentDir.empty()) resources_.AddContentDir(settings_.contentDir);
   prefs_ = settings_.dataDir.empty()
                ? std::make_unique<Preferences>()
@@ -291,6 +299,7 @@ void World::Step(float realDelta) {
   DrainMainThreadQueue();
   scenes_.ProcessOperations();
   RunPendingStarts();
+  physics_.Simulate(time_.deltaTime, time_.fixedDeltaTime);
   ForEachLive([](Component& component) { component.Update(); });
   coroutines_.ResumeFramePass();
   tweens_.Update(time_.deltaTime, time_.unscaledDeltaTime);

@@ -1,6 +1,6 @@
 // The running game: owns objects, scenes, time and the engine's services, and drives one frame
-// in a fixed order: main-thread queue, scene loads, starts, updates, routines, tweens, late
-// updates, rendering, end-of-frame routines, pending destructions.
+// in a fixed order: main-thread queue, scene loads, starts, fixed physics steps, updates,
+// routines, tweens, late updates, rendering, end-of-frame routines, pending destructions.
 #pragma once
 
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "engine/event_log.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/physics_world.h"
 #include "engine/preferences.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
@@ -45,6 +46,7 @@ class World {
   Resources& resources() { return resources_; }
   SceneManager& scenes() { return scenes_; }
   TweenManager& tweens() { return tweens_; }
+  PhysicsWorld& physics() { return physics_; }
   CoroutineScheduler& coroutines() { return coroutines_; }
   EventLog& events() { return events_; }
   Preferences& prefs() { return *prefs_; }
@@ -121,6 +123,8 @@ class World {
   Resources resources_;
   SceneManager scenes_;
   TweenManager tweens_;
+  // Before the objects: their colliders and bodies leave it as they are destroyed
+  PhysicsWorld physics_;
   CoroutineScheduler coroutines_;
   EventLog events_;
   std::unique_ptr<Preferences> prefs_;

@@ -1,0 +1,100 @@
+// The physics world's machinery behind PhysicsWorld: the Bullet world, the entries of the
+// registered colliders and bodies, transform synchronisation, stepping, trigger bookkeeping and
+// the queries. For the physics files only.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/physics_entries.h"
+#include "engine/physics_world.h"
+#include "engine/trigger_pairs.h"
+
+namespace engine {
+
+class GameObject;
+
+class PhysicsScene {
+ public:
+  explicit PhysicsScene(const PhysicsSettings& settings);
+  ~PhysicsScene();
+  PhysicsScene(const PhysicsScene&) = delete;
+  PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+  // Called by the components. Removal never reads the component's object, so that it also
+  // works while the world tears its objects down.
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void ColliderChanged(Collider& collider);
+  Rigidbody* AttachedBody(const Collider& collider);
+  void AddBody(Rigidbody& body);
+  void RemoveBody(Rigidbody& body);
+  void BodySettingsChanged(Rigidbody& body);
+
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
+  bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
+  void SyncTransforms();
+  void Step(float deltaTime);
+
+  std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                    uint32_t layerMask, bool hitTriggers);
+  std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                     uint32_t layerMask, bool hitTriggers);
+  std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, uint32_t layerMask,
+                                       bool hitTriggers);
+
+ private:
+  class PairFilter : public btOverlapFilterCallback {
+   public:
+    explicit PairFilter(const std::array<uint32_t, 32>& matrix) : matrix_(matrix) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+
+   private:
+    const std::array<uint32_t, 32>& matrix_;
+  };
+
+  void Flush();
+  void MarkPending(ColliderEntry& entry);
+  void Attach(ColliderEntry& entry);
+  void Detach(ColliderEntry& entry);
+  BodyEntry* NearestBody(GameObject& object) const;
+  void RefreshShape(BodyEntry& body);
+  void ApplySettings(BodyEntry& body);
+  void UpdateMass(BodyEntry& body);
+  void SyncBody(BodyEntry& body, std::vector<ColliderEntry*>& reattach);
+  // False when the shape must be rebuilt
+  bool SyncAttached(BodyEntry& body, ColliderEntry& entry);
+  void SyncStatic(ColliderEntry& entry, std::vector<ColliderEntry*>& reattach);
+  void WriteBack();
+  void CheckLayer(ObjectInfo& info, btCollisionObject& object, int layer);
+  void RefreshAllProxies();
+  void DeliverTriggers();
+  void PrepareQuery();
+  template <class Visit>
+  void CastRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, uint32_t layerMask,
+               bool hitTriggers, Visit&& visit);
+
+  const PhysicsSettings& settings_;
+  std::array<uint32_t, 32> matrix_;
+  PairFilter filter_{matrix_};
+  btDefaultCollisionConfiguration configuration_;
+  btCollisionDispatcher dispatcher_{&configuration_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+  glm::vec3 gravity_{0.0f};
+
+  std::vector<std::unique_ptr<ColliderEntry>> colliders_;
+  std::vector<std::unique_ptr<BodyEntry>> bodies_;
+  std::vector<ColliderEntry*> pending_;
+  uint64_t nextId_ = 1;
+  TriggerPairs triggerPairs_;
+};
+
+}  // namespace engine

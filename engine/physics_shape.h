@@ -1,0 +1,44 @@
+// Collider geometry at world scale, the Bullet shape built from it, and exact ray and sphere
+// tests against it. Queries use these tests rather than Bullet's, whose collision margins let
+// rays graze past box corners and shift hit distances.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/vec3.hpp>
+#include <memory>
+#include <optional>
+
+#include "engine/collider.h"
+
+namespace engine {
+
+struct ShapeGeometry {
+  ColliderShape::Kind kind = ColliderShape::Kind::Box;
+  btVector3 halfExtents{0.5f, 0.5f, 0.5f};
+  btScalar radius = 0.5f;
+  // Capsule: half the distance between the centres of its caps, along local axis `axis`
+  btScalar halfHeight = 0.5f;
+  int axis = 1;
+
+  bool NearlyEquals(const ShapeGeometry& other) const;
+};
+
+// `lossyScale` is the object's world scale; the result is centred on the shape's own origin
+ShapeGeometry ScaledGeometry(const ColliderShape& shape, glm::vec3 lossyScale);
+std::unique_ptr<btCollisionShape> BuildShape(const ShapeGeometry& geometry);
+
+struct ShapeRayHit {
+  btScalar distance;
+  btVector3 normal;
+};
+
+// `direction` is a unit vector; a ray that starts inside the shape does not hit it
+std::optional<ShapeRayHit> RayShape(const ShapeGeometry& geometry, const btTransform& pose,
+                                    const btVector3& origin, const btVector3& direction,
+                                    btScalar maxDistance);
+// Touching counts as overlapping
+bool SphereOverlapsShape(const ShapeGeometry& geometry, const btTransform& pose,
+                         const btVector3& center, btScalar radius);
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/trigger_pairs.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "engine/physics_entries.h"
+
+namespace engine {
+namespace {
+
+bool Before(const TriggerPairs::Pair& a, const TriggerPairs::Pair& b) {
+  if (a.first->id != b.first->id) return a.first->id < b.first->id;
+  return a.second->id < b.second->id;
+}
+
+bool Same(const TriggerPairs::Pair& a, const TriggerPairs::Pair& b) {
+  return a.first == b.first && a.second == b.second;
+}
+
+}  // namespace
+
+TriggerPairs::Changes TriggerPairs::Update(std::vector<Pair> touching) {
+  for (Pair& pair : touching) {
+    if (pair.second->id < pair.first->id) std::swap(pair.first, pair.second);
+  }
+  std::sort(touching.begin(), touching.end(), Before);
+  touching.erase(std::unique(touching.begin(), touching.end(), Same), touching.end());
+
+  Changes changes;
+  std::set_difference(touching.begin(), touching.end(), pairs_.begin(), pairs_.end(),
+                      std::back_inserter(changes.entered), Before);
+  std::set_difference(pairs_.begin(), pairs_.end(), touching.begin(), touching.end(),
+                      std::back_inserter(changes.exited), Before);
+  pairs_ = std::move(touching);
+  return changes;
+}
+
+void TriggerPairs::Forget(const ColliderEntry* collider) {
+  std::erase_if(pairs_, [collider](const Pair& pair) {
+    return pair.first == collider || pair.second == collider;
+  });
+}
+
+}  // namespace engine
