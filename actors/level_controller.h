@@ -1,18 +1,37 @@
-// The root of every level template: starts the level when it is created.
+// The root of every level template: starts the level when it is created and keeps the count of
+// crewmates following the crowd, which decides win and loss.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/component.h"
 
+class CrewmateHandler;
+class CrowdController;
+
 class LevelController : public engine::Component {
  public:
+  // Every crewmate of the level, inactive ones included
+  std::vector<engine::Ref<CrewmateHandler>> Crewmates;
+  engine::Ref<::CrowdController> CrowdController;
   // Crewmates following the crowd at the last recount
   int32_t TotalCrewmateSelect = 0;
 
   // Called by the game controller right after the level object is created
   void Init();
+  // Called whenever a crewmate joins or leaves the crowd; a count of 0 loses the level
+  void UpdateCrewmate();
+  // True when no crewmate still follows the crowd
+  bool CheckAllCrewmateComplete() const;
 
   template <class V>
-  void Reflect(V&) {}
+  void Reflect(V& v) {
+    v("Crewmates", Crewmates);
+    v("CrowdController", CrowdController);
+  }
+
+ private:
+  // Authoring: lists every crewmate under the level
+  void GetInfo();
 };

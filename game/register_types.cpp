@@ -1,8 +1,13 @@
 #include "game/register_types.h"
 
+#include "actors/crewmate_handler.h"
+#include "actors/crowd_controller.h"
+#include "actors/field_of_view.h"
 #include "actors/level_controller.h"
+#include "actors/root_anim_crewmate.h"
 #include "core/register_core_types.h"
 #include "engine/type_registry.h"
+#include "game/camera_follow.h"
 #include "game/character_configs.h"
 #include "game/game_config.h"
 #include "game/game_controller.h"
@@ -10,7 +15,9 @@
 #include "game/level_data.h"
 #include "game/materials_config.h"
 #include "game/weapon_config.h"
+#include "ui/bar_room.h"
 #include "ui/main_panel.h"
+#include "ui/panel_lose.h"
 #include "ui/ui_manager.h"
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
@@ -27,5 +34,12 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<GameController>("GameController");
   types.Register<UIManager>("UIManager");
   types.Register<MainPanel>("MainPanel");
+  types.Register<PanelLose>("PanelLose");
+  types.Register<BarRoom>("BarRoom");
+  types.Register<CameraFollow>("CameraFollow");
   types.Register<LevelController>("LevelController");
+  types.Register<CrowdController>("CrowdController");
+  types.Register<CrewmateHandler>("CrewmateHandler");
+  types.Register<RootAnimCrewmate>("RootAnimCrewmate");
+  types.Register<FieldOfView>("FieldOfView");
 }

@@ -1,4 +1,4 @@
-// The main panel over a freshly loaded level: shows the level number.
+// The main panel over a freshly loaded level: shows the level number and starts play.
 #pragma once
 
 #include "engine/text.h"
@@ -8,6 +8,10 @@ class MainPanel : public engine::Component {
   engine::Ref<engine::Text> txtLevel;
 
   void DisplayLevel(int level);
+  // Bound to the play control
+  void TapToplay();
+  void Show();
+  void Hide();
 
   template <class V>
   void Reflect(V& v) {

@@ -1,0 +1,9 @@
+#include "actors/base_character.h"
+
+#include "engine/transform.h"
+
+void BaseCharacter::OnHit(BaseCharacter*) {}
+
+void BaseCharacter::Attack(BaseCharacter& target) {
+  transform().LookAt(target.transform().position());
+}

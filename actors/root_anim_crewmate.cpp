@@ -1,0 +1,77 @@
+#include "actors/root_anim_crewmate.h"
+
+#include "actors/crewmate_handler.h"
+#include "engine/rigidbody.h"
+#include "engine/tween_manager.h"
+#include "engine/world.h"
+#include "game/game_controller.h"
+
+void RootAnimCrewmate::SetWeaponValue(Weapon weapon) {
+  this->weapon = weapon;
+  if (AnimController) {
+    AnimController->SetFloat(PARAM_ANIM_VALUE, static_cast<float>(weapon) * 0.1f);
+  }
+}
+
+void RootAnimCrewmate::SetIdle(Weapon weapon) {
+  if (AnimController) {
+    AnimController->SetBool("Move", false);
+    AnimController->SetTrigger("Idle");
+  }
+  SetWeaponValue(weapon);
+}
+
+void RootAnimCrewmate::SetRun(Weapon weapon) {
+  if (AnimController) AnimController->SetBool("Move", true);
+  SetWeaponValue(weapon);
+}
+
+void RootAnimCrewmate::SetStateMove() {
+  auto controller = GameController::Instance();
+  if (AnimController && controller) AnimController->SetBool("Move", controller->IsJoystickMove);
+}
+
+void RootAnimCrewmate::SetAttack(Weapon weapon, BaseCharacter& target) {
+  this->target = &target;
+  if (AnimController) AnimController->SetBool("Attack", true);
+  SetWeaponValue(weapon);
+  const int serial = ++attackSerial_;
+  engine::Ref<RootAnimCrewmate> self(this);
+  // Releases the attacker if the clip never reaches its end event, also at a time scale of 0
+  world()
+      .tweens()
+      .DelayedCall(kAttackTimeout,
+                   [self, serial] {
+                     if (!self || serial != self->attackSerial_ || !self->AnimController) return;
+                     if (!self->AnimController->GetBool("Attack")) return;
+                     self->AnimController->SetBool("Attack", false);
+                     self->ReleaseAttacker();
+                     if (self->CrewmateHandler) self->SetIdle(self->CrewmateHandler->Weapon);
+                   })
+      .SetUpdate(true)
+      .SetTarget(this);
+}
+
+void RootAnimCrewmate::SetDie(Weapon) {
+  if (AnimController) AnimController->SetBool("Die", true);
+}
+
+void RootAnimCrewmate::SetDefault() {
+  if (AnimController) AnimController->SetBool("Die", false);
+}
+
+void RootAnimCrewmate::EventAttack() {
+  if (target) target->OnHit(CrewmateHandler.get());
+}
+
+void RootAnimCrewmate::EventEndAttack() {
+  ReleaseAttacker();
+  if (AnimController) AnimController->SetBool("Attack", false);
+  target = nullptr;
+}
+
+void RootAnimCrewmate::ReleaseAttacker() {
+  if (!CrewmateHandler) return;
+  CrewmateHandler->IsBusy = false;
+  if (CrewmateHandler->Body) CrewmateHandler->Body->SetIsKinematic(false);
+}
