@@ -13,6 +13,7 @@
 #include "game/collision_tags.h"
 #include "game/game_manager.h"
 #include "game/register_types.h"
+#include "ui/ui_manager.h"
 
 namespace app {
 namespace {
@@ -29,6 +30,7 @@ GameRunner::GameRunner(Options options, const std::atomic<bool>* quitRequested)
     : options_(std::move(options)), quitRequested_(quitRequested) {}
 
 GameRunner::~GameRunner() {
+  sceneState_.Dispose();
   // The recorder writes into the world's log, so it goes first
   recorder_.reset();
   world_.reset();
@@ -48,6 +50,8 @@ bool GameRunner::Start() {
 
   if (!options_.eventsFile.empty() && !world_->events().Open(options_.eventsFile)) return false;
   recorder_ = std::make_unique<EventRecorder>(world_->events());
+  sceneState_ = engine::MessageBroker::Default().Subscribe<StateScene>(
+      [this](const StateScene& state) { onMainScreen_ = state == StateScene::Main; });
 
   if (!options_.scriptFile.empty()) {
     ScriptParseResult parsed = LoadScript(options_.scriptFile);
@@ -67,6 +71,23 @@ bool GameRunner::Start() {
       manager->PlayerProfile->ResourceProfile.Level = *options_.level;
     }
   }
+  return true;
+}
+
+void GameRunner::HandlePointer(const engine::PointerEvent& event) {
+  if (event.phase == engine::PointerPhase::Down && TapToPlay()) return;
+  input_->HandlePointer(event);
+}
+
+void GameRunner::HandleKey(engine::Key key, bool down) {
+  if (down) TapToPlay();
+  input_->SetKey(key, down);
+}
+
+bool GameRunner::TapToPlay() {
+  if (!onMainScreen_) return false;
+  // The main panel's play control: until it is drawn, any press on the main screen plays
+  if (auto ui = UIManager::Instance(); ui && ui->MainPanel) ui->MainPanel->TapToplay();
   return true;
 }
 
@@ -117,8 +138,8 @@ int GameRunner::Run() {
     UseRenderer(&renderer);
     engine::Window::Handlers handlers{
         [this](bool paused) { Pause(paused); }, [this] { Quit(); },
-        [this](const engine::PointerEvent& event) { input_->HandlePointer(event); },
-        [this](engine::Key key, bool down) { input_->SetKey(key, down); }};
+        [this](const engine::PointerEvent& event) { HandlePointer(event); },
+        [this](engine::Key key, bool down) { HandleKey(key, down); }};
     auto last = Clock::now();
     while (!shouldStop()) {
       window.PollEvents(handlers);

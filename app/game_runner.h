@@ -37,8 +37,13 @@ class GameRunner {
   bool Quitting() const { return quitting_; }
   void Pause(bool paused);
   void Quit();
+  // Input from the window or a script
+  void HandlePointer(const engine::PointerEvent& event);
+  void HandleKey(engine::Key key, bool down);
 
  private:
+  // True when the press started play instead of reaching the game
+  bool TapToPlay();
   void Frame(float delta);
   void UseRenderer(engine::Renderer* renderer);
   void PrintStats() const;
@@ -53,6 +58,8 @@ class GameRunner {
   std::unique_ptr<EventRecorder> recorder_;
   std::optional<ScriptPlayer> script_;
   bool quitting_ = false;
+  bool onMainScreen_ = false;
+  engine::Subscription sceneState_;
   std::vector<double> frameMilliseconds_;
   double wallSeconds_ = 0.0;
 };
