@@ -1,0 +1,73 @@
+// A headless frame of a level whose crowd of 50 followers is being steered: the game's whole
+// per-frame cost with physics, follow steps and animation.
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include "actors/crewmate_handler.h"
+#include "actors/crowd_controller.h"
+#include "actors/level_controller.h"
+#include "engine/log.h"
+#include "engine/message_broker.h"
+#include "engine/template.h"
+#include "engine/virtual_joystick.h"
+#include "engine/world.h"
+#include "game/collision_tags.h"
+#include "game/game_controller.h"
+#include "game/game_manager.h"
+#include "game/register_types.h"
+
+namespace {
+
+// Followers in a grid around the marker, all listed on the level
+nlohmann::json CrowdLevel(int followers) {
+  nlohmann::json children = nlohmann::json::array();
+  children.push_back({{"instance", "Floor"}, {"name", "Floor"}, {"scale", {60, 1, 60}}});
+  children.push_back({{"instance", "Crowd"}, {"name", "Crowd"}});
+  nlohmann::json names = nlohmann::json::array();
+  for (int i = 0; i < followers; ++i) {
+    std::string name = "Crewmate" + std::to_string(i);
+    names.push_back(name);
+    children.push_back({{"instance", "Crewmate_Hong"},
+                        {"name", name},
+                        {"position", {(i % 10) * 1.2 - 5.4, 0, (i / 10) * 1.2 - 6.0}}});
+  }
+  nlohmann::json level = {
+      {"name", "CrowdLevel"},
+      {"components",
+       {{{"type", "LevelController"}, {"Crewmates", names}, {"CrowdController", "Crowd"}}}},
+      {"children", children}};
+  return nlohmann::json::array({level});
+}
+
+void BM_SteeredCrowdFrame(benchmark::State& state) {
+  engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+  const int followers = static_cast<int>(state.range(0));
+  engine::World world({CREW_ESCAPE_CONTENT_DIR, {}});
+  RegisterGameTypes(world.types());
+  auto level = std::make_unique<engine::Template>("(bench)", CrowdLevel(followers), false);
+  level->SetName("CrowdLevel");
+  engine::Template* levelTemplate = level.get();
+  world.resources().Add(std::move(level));
+  world.scenes().LoadScene(SceneIndex::Main);
+  GameManager::Instance()->LevelData->Levels = {levelTemplate};
+  world.Step(1.0f / 60.0f);
+  engine::MessageBroker::Default().Publish(StateScene::GamePlay);
+  auto& current = *GameController::Instance()->CurrentLevel;
+  for (auto& crewmate : current.Crewmates) crewmate->SetFollowCrowd(*current.CrowdController);
+  engine::VirtualJoystick* joystick = engine::VirtualJoystick::GetJoystick("Movement");
+  joystick->PointerDown({0, 0});
+  float angle = 0.0f;
+  for (auto _ : state) {
+    // Circle around so the crowd keeps moving without reaching a wall
+    angle += 0.01f;
+    joystick->Drag({std::cos(angle) * joystick->radius, std::sin(angle) * joystick->radius});
+    world.Step(1.0f / 60.0f);
+  }
+  if (current.TotalCrewmateSelect != followers) state.SkipWithError("followers were lost");
+}
+BENCHMARK(BM_SteeredCrowdFrame)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
