@@ -16,6 +16,7 @@
 #include "engine/material.h"
 #include "engine/renderer.h"
 #include "engine/rendering_types.h"
+#include "engine/sprite_renderer.h"
 #include "engine/template.h"
 #include "engine/template_builder.h"
 #include "engine/text.h"
@@ -46,6 +47,7 @@ World::World(WorldSettings settings)
   types_.Register<Material>("Material");
   types_.Register<AudioClip>("AudioClip");
   types_.Register<Text>("Text");
+  types_.Register<SpriteRenderer>("SpriteRenderer");
   types_.Register<Animator>("Animator");
   types_.Register<AnimatorController>("AnimatorController");
   types_.Register<VirtualJoystick>("VirtualJoystick");
