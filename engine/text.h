@@ -3,16 +3,17 @@
 
 #include <string>
 
-#include "engine/component.h"
+#include "engine/graphic.h"
 
 namespace engine {
 
-class Text : public Component {
+class Text : public Graphic {
  public:
   std::string text;
 
   template <class V>
   void Reflect(V& v) {
+    Graphic::Reflect(v);
     v("text", text);
   }
 };

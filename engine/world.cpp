@@ -20,6 +20,7 @@
 #include "engine/rendering_types.h"
 #include "engine/rigidbody.h"
 #include "engine/sphere_collider.h"
+#include "engine/sprite_renderer.h"
 #include "engine/template.h"
 #include "engine/template_builder.h"
 #include "engine/text.h"
@@ -50,6 +51,7 @@ World::World(WorldSettings settings)
   types_.Register<Material>("Material");
   types_.Register<AudioClip>("AudioClip");
   types_.Register<Text>("Text");
+  types_.Register<SpriteRenderer>("SpriteRenderer");
   types_.Register<Animator>("Animator");
   types_.Register<AnimatorController>("AnimatorController");
   types_.Register<VirtualJoystick>("VirtualJoystick");

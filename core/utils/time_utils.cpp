@@ -80,6 +80,10 @@ TimeUtils::DateTime TimeUtils::GetCurrentDateTime() {
   return ToLocal(system_clock::now() + seconds{deltaSecondsWithServer});
 }
 
+TimeUtils::DateTime TimeUtils::ToLocalDateTime(system_clock::time_point instant) {
+  return ToLocal(instant);
+}
+
 uint64_t TimeUtils::GetTodayMidnightTimeInSecond() {
   return GetMidnightTimeOfDate(GetCurrentDateTime());
 }

@@ -36,6 +36,8 @@ class TimeUtils {
   static int32_t GetCurrentTimeInSecond();
   static int64_t GetCurrentTimeInMilisecond();
   static DateTime GetCurrentDateTime();
+  // The local date and time the device's time zone shows at an instant
+  static DateTime ToLocalDateTime(std::chrono::system_clock::time_point instant);
   static uint64_t GetTodayMidnightTimeInSecond();
   static uint64_t GetMidnightTimeOfDate(DateTime date);
   static std::string GetDateTimeFormat();
