@@ -6,7 +6,9 @@
 #include <chrono>
 #include <thread>
 
+#include "app/level_file.h"
 #include "app/script.h"
+#include "app/state_dump.h"
 #include "engine/gl_renderer.h"
 #include "engine/random.h"
 #include "engine/window.h"
@@ -59,18 +61,34 @@ bool GameRunner::Start() {
       engine::Log::Error(parsed.error);
       return false;
     }
-    script_.emplace(std::move(parsed.commands),
-                    ScriptPlayer::Actions{[this] { Pause(true); }, [this] { Pause(false); },
-                                          [this] { Quit(); }});
+    script_.emplace(std::move(parsed.commands), scriptActions_, options_.scriptFile.string());
+  }
+
+  engine::Template* levelFile = nullptr;
+  if (!options_.levelFile.empty()) {
+    levelFile = LoadLevelFile(*world_, options_.levelFile);
+    if (!levelFile) return false;
   }
 
   if (!world_->scenes().LoadScene(SceneIndex::Main)) return false;
+  if (levelFile && !UseLevelFile(*levelFile)) return false;
   // The scene is awake but nothing has started: the level to play can still be chosen
   if (options_.level) {
     if (auto manager = GameManager::Instance(); manager && manager->PlayerProfile) {
       manager->PlayerProfile->ResourceProfile.Level = *options_.level;
     }
   }
+  return true;
+}
+
+bool GameRunner::UseLevelFile(engine::Template& level) {
+  auto manager = GameManager::Instance();
+  if (!manager || !manager->LevelData) {
+    engine::Log::Error("The game scene has no GameManager with LevelData to play the level file");
+    return false;
+  }
+  if (!CheckLevelTemplate(*world_, level)) return false;
+  manager->LevelData->Levels = {&level};
   return true;
 }
 
@@ -123,9 +141,9 @@ int GameRunner::Run() {
     return quitting_;
   };
 
-  bool screenshotFailed = false;
+  bool failed = false;
   auto saveScreenshot = [&] {
-    if (!options_.screenshotFile.empty()) screenshotFailed = !Screenshot(options_.screenshotFile);
+    if (!options_.screenshotFile.empty()) failed = !Screenshot(options_.screenshotFile);
   };
   if (options_.headless) {
     while (!shouldStop()) Frame(kHeadlessStep);
@@ -157,10 +175,11 @@ int GameRunner::Run() {
     // The GL renderer ends with this scope; the world must not keep drawing with it
     UseRenderer(&nullRenderer_);
   }
+  if (!options_.dumpStateFile.empty() && !WriteGameState(options_.dumpStateFile)) failed = true;
   wallSeconds_ = SecondsSince(start);
   if (options_.stats) PrintStats();
   world_->events().Close();
-  return screenshotFailed ? 1 : 0;
+  return failed ? 1 : 0;
 }
 
 void GameRunner::UseRenderer(engine::Renderer* renderer) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/event_recorder.h"
+#include "app/game_script_actions.h"
 #include "app/options.h"
 #include "app/script_player.h"
 #include "engine/input_router.h"
@@ -44,6 +45,8 @@ class GameRunner {
  private:
   // True when the press started play instead of reaching the game
   bool TapToPlay();
+  // Puts the --level-file template in place of every level; false when it cannot be played
+  bool UseLevelFile(engine::Template& level);
   void Frame(float delta);
   void UseRenderer(engine::Renderer* renderer);
   void PrintStats() const;
@@ -56,6 +59,7 @@ class GameRunner {
   engine::NullRenderer nullRenderer_;
   engine::Renderer* renderer_ = &nullRenderer_;
   std::unique_ptr<EventRecorder> recorder_;
+  GameScriptActions scriptActions_{*this};
   std::optional<ScriptPlayer> script_;
   bool quitting_ = false;
   bool onMainScreen_ = false;

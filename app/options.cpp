@@ -36,6 +36,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
       ->check(CLI::ExistingFile);
   cli.add_option("--screenshot", options.screenshotFile,
                  "Save the last frame as a PNG image FILE (needs a window)");
+  cli.add_option("--dump-state", options.dumpStateFile,
+                 "Write the level's state to FILE as JSON when the game ends");
+  cli.add_option("--level-file", options.levelFile,
+                 "Play the level template FILE in place of the game's levels");
   const std::map<std::string, engine::LogLevel> levels{{"info", engine::LogLevel::Info},
                                                        {"warning", engine::LogLevel::Warning},
                                                        {"error", engine::LogLevel::Error}};

@@ -21,6 +21,10 @@ struct Options {
   std::filesystem::path scriptFile;
   // Saved as PNG after the last frame; empty for none
   std::filesystem::path screenshotFile;
+  // Written as JSON when the game ends; empty for none
+  std::filesystem::path dumpStateFile;
+  // A level template played in place of every level; empty to play the game's own
+  std::filesystem::path levelFile;
   engine::LogLevel logLevel = engine::LogLevel::Info;
   bool stats = false;
   unsigned seed = 1;

@@ -2,15 +2,40 @@
 #pragma once
 
 #include <filesystem>
+#include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/input_event.h"
+
 namespace app {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Pause, Resume, Quit } kind;
+  enum class Kind {
+    Wait,
+    Pause,
+    Resume,
+    Quit,
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    KeyDown,
+    KeyUp,
+    Joystick,
+    Release,
+    Goto,
+    GotoObject,
+    Screenshot,
+  };
+  Kind kind = Kind::Wait;
+  // wait: the seconds to wait; goto, goto-object: the timeout
   double seconds = 0;
+  // pointer: screen pixels; joystick: the deflection; goto: the world point (x, z)
+  glm::vec2 point{0.0f};
+  engine::Key key = engine::Key::W;
+  // goto-object: the object's name; screenshot: the file
+  std::string text;
   int line = 0;
 };
 
@@ -18,6 +43,9 @@ struct ScriptParseResult {
   std::vector<ScriptCommand> commands;
   std::string error;  // empty when the script is good
 };
+
+// How long a goto may steer before it gives up, in game seconds
+inline constexpr double kDefaultGotoTimeout = 20.0;
 
 // Stops at the first error, reported as "fileName:line: message", and then returns no commands
 ScriptParseResult ParseScript(std::string_view text, std::string_view fileName);

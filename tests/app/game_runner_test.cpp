@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "actors/level_controller.h"
 #include "core/events/event_manager.h"
 #include "engine/log.h"
 #include "engine/message_broker.h"
 #include "engine/preferences.h"
+#include "game/game_controller.h"
+#include "game/game_manager.h"
 
 namespace {
 
@@ -66,6 +70,43 @@ class GameRunnerTest : public ::testing::Test {
     for (const auto& event : Events()) names.push_back(event["event"]);
     return names;
   }
+
+  // A headless run of the script that ends by quitting, with the state dumped
+  app::Options Scripted(const std::string& script) {
+    app::Options options = Headless(0);
+    options.scriptFile = folder_ / "run.script";
+    options.dumpStateFile = folder_ / "state.json";
+    std::ofstream(options.scriptFile) << script;
+    return options;
+  }
+
+  // The same on the hand-written training level
+  app::Options OnTrainingBay(const std::string& script) {
+    app::Options options = Scripted(script);
+    options.levelFile = kTrainingBay;
+    return options;
+  }
+
+  nlohmann::json State() {
+    std::ifstream file(folder_ / "state.json");
+    return nlohmann::json::parse(file);
+  }
+
+  // Of the crowd marker, on the ground
+  glm::vec2 CrowdAt() {
+    const nlohmann::json state = State();
+    const nlohmann::json& position = state["crowd"]["position"];
+    return {position[0].get<float>(), position[2].get<float>()};
+  }
+
+  std::string Script() const { return (folder_ / "run.script").string(); }
+
+  static inline const std::filesystem::path kTrainingBay =
+      std::filesystem::path(CREW_ESCAPE_TEST_CONTENT_DIR) / "app" / "TrainingBay.json";
+  // Where the training level puts the crowd marker
+  static constexpr glm::vec2 kTrainingStart{-8.0f, -8.0f};
+  // A press low on the screen: on the main screen it taps to play
+  static constexpr const char* kTapToPlay = "pointer down 270 700\npointer up\n";
 
   std::filesystem::path folder_;
 };
@@ -160,6 +201,213 @@ TEST_F(GameRunnerTest, SameInputsGiveTheSameEventLog) {
   auto first = Events();
   ASSERT_EQ(Play(options), 0);
   EXPECT_EQ(Events(), first);
+}
+
+TEST_F(GameRunnerTest, HeldInputMovesTheCrowdMarkerAtTenUnitsASecondAtFullDeflection) {
+  struct Case {
+    std::string hold;
+    glm::vec2 moved;
+  };
+  const Case cases[] = {
+      {"joystick 1 0\nwait 1\nrelease\n", {10, 0}},
+      {"joystick 0.5 0\nwait 1\nrelease\n", {5, 0}},
+      {"joystick 0 1\nwait 0.5\nrelease\n", {0, 5}},
+      {"key d\nwait 1\nkeyup D\n", {10, 0}},
+      {"key Up\nkey right\nwait 1\nkeyup up\nkeyup right\n", {7.0711f, 7.0711f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hold);
+    // The marker stays where the release left it
+    ASSERT_EQ(Play(OnTrainingBay(std::string(kTapToPlay) + c.hold + "wait 0.5\nquit\n")), 0);
+    glm::vec2 moved = CrowdAt() - kTrainingStart;
+    EXPECT_NEAR(moved.x, c.moved.x, 0.2f);
+    EXPECT_NEAR(moved.y, c.moved.y, 0.2f);
+  }
+}
+
+TEST_F(GameRunnerTest, APressOnTheMainScreenTapsToPlayAndIsNoJoystickPress) {
+  ASSERT_EQ(Play(OnTrainingBay("wait 0.1\npointer down 270 700\nwait 0.5\npointer up\nquit\n")), 0);
+  auto events = Events();
+  auto play = std::find_if(events.begin(), events.end(), [](const auto& e) {
+    return e["event"] == "state_scene" && e["value"] == "GamePlay";
+  });
+  ASSERT_NE(play, events.end());
+  EXPECT_GE((*play)["t"].get<double>(), 0.1);
+  EXPECT_EQ(CrowdAt(), kTrainingStart);
+}
+
+TEST_F(GameRunnerTest, GotoArrivesAndReleasesTheJoystick) {
+  engine::LogCapture log;
+  ASSERT_EQ(Play(OnTrainingBay(std::string(kTapToPlay) + "goto 0 -3\nwait 1\nquit\n")), 0);
+  // Within half a unit, and still there a second later
+  EXPECT_LE(glm::distance(CrowdAt(), glm::vec2(0, -3)), 0.5f);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(GameRunnerTest, GotoThatCannotArriveTimesOutWithAnErrorAndTheScriptGoesOn) {
+  struct Case {
+    std::string script;
+    std::string error;
+    glm::vec2 end;
+  };
+  const Case cases[] = {
+      // Not tapped to play: the joystick is off and nothing moves
+      {"goto 0 -8 1\nquit\n", ":1: goto did not arrive at (0, -8) within 1 s", kTrainingStart},
+      // Into the right wall, whose inner face is at x = 12
+      {std::string(kTapToPlay) + "goto 20 -8 2.5\nquit\n",
+       ":3: goto did not arrive at (20, -8) within 2.5 s",
+       {11.7f, -8.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    engine::LogCapture log;
+    ASSERT_EQ(Play(OnTrainingBay(c.script)), 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, Script() + c.error));
+    EXPECT_NEAR(CrowdAt().x, c.end.x, 0.1f);
+    EXPECT_NEAR(CrowdAt().y, c.end.y, 0.1f);
+    EXPECT_EQ(EventNames().back(), "app_quit");
+  }
+}
+
+TEST_F(GameRunnerTest, GotoObjectRecruitsTheCrewmatesOfALevelFile) {
+  engine::LogCapture log;
+  ASSERT_EQ(Play(OnTrainingBay(std::string(kTapToPlay) +
+                               "goto-object Crewmate1\ngoto-object Crewmate2\nquit\n")),
+            0);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+  std::vector<std::pair<std::string, int>> joined;
+  for (const auto& event : Events()) {
+    if (event["event"] == "crewmate_joined") joined.emplace_back(event["name"], event["count"]);
+  }
+  EXPECT_EQ(joined, (std::vector<std::pair<std::string, int>>{{"Crewmate1", 1}, {"Crewmate2", 2}}));
+  for (const auto& crewmate : State()["crewmates"]) EXPECT_EQ(crewmate["state"], "Select");
+}
+
+TEST_F(GameRunnerTest, GotoObjectOfNoSuchObjectIsAnErrorAndTheScriptGoesOn) {
+  engine::LogCapture log;
+  ASSERT_EQ(Play(OnTrainingBay("goto-object Spaceship\nquit\n")), 0);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           Script() + ":1: goto-object found no object named 'Spaceship' in the "
+                                      "level"));
+  EXPECT_EQ(EventNames().back(), "app_quit");
+}
+
+TEST_F(GameRunnerTest, AScreenshotCommandOfAHeadlessRunIsAnErrorAndTheScriptGoesOn) {
+  engine::LogCapture log;
+  ASSERT_EQ(Play(Scripted("screenshot " + (folder_ / "shot.png").string() + "\nquit\n")), 0);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "a headless run draws no image"));
+  EXPECT_EQ(EventNames().back(), "app_quit");
+}
+
+TEST_F(GameRunnerTest, DumpStateDescribesTheProgressTheMarkerAndTheCrewmates) {
+  Store(R"({"Gold":350,"Level":7})");
+  ASSERT_EQ(Play(Scripted("wait 0.1\nquit\n")), 0);
+  // Level 7 of three templates plays the first one again
+  const nlohmann::json expected = {
+      {"level", 7},
+      {"gold", 350},
+      {"crowd", {{"position", {0.0, 0.0, -12.0}}}},
+      {"crewmates",
+       {{{"name", "Crewmate1"}, {"state", "UnSelect"}, {"active", true}, {"position", {0, 0, -6}}},
+        {{"name", "Crewmate2"},
+         {"state", "UnSelect"},
+         {"active", true},
+         {"position", {-2.5, 0, 0}}},
+        {{"name", "Crewmate3"},
+         {"state", "UnSelect"},
+         {"active", true},
+         {"position", {2.5, 0, 6}}}}},
+      {"imposters", nlohmann::json::array()}};
+  EXPECT_EQ(State(), expected);
+  std::ifstream file(folder_ / "state.json");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(
+      text.starts_with("{\n  \"level\": 7,\n  \"gold\": 350,\n  \"crowd\": {\n    \"position\""))
+      << text;
+}
+
+TEST_F(GameRunnerTest, DumpStateIntoAFolderThatIsMissingFailsTheRun) {
+  auto options = Headless(2);
+  options.dumpStateFile = folder_ / "missing" / "state.json";
+  engine::LogCapture log;
+  EXPECT_EQ(Play(options), 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           "Cannot write the state to '" + options.dumpStateFile.string() + "'"));
+}
+
+TEST_F(GameRunnerTest, ALevelFileIsPlayedForEveryLoadOfTheRun) {
+  auto options = OnTrainingBay("quit\n");
+  options.level = 5;
+  app::GameRunner runner(options);
+  ASSERT_TRUE(runner.Start());
+  ASSERT_EQ(runner.Run(), 0);
+  EXPECT_EQ(Events()[2]["event"], "level_loaded");
+  EXPECT_EQ(Events()[2]["level"], 5);
+  EXPECT_EQ(CrowdAt(), kTrainingStart);
+  auto controller = GameController::Instance();
+  for (int level : {5, 6, 7}) {
+    SCOPED_TRACE(level);
+    ASSERT_TRUE(controller->CurrentLevel);
+    EXPECT_EQ(controller->CurrentLevel->name(), "TrainingBay");
+    EXPECT_EQ(GameManager::Instance()->PlayerProfile->ResourceProfile.Level, level);
+    controller->NextLevel();
+  }
+}
+
+TEST_F(GameRunnerTest, AShippedLevelFileMayBeNamedAsItself) {
+  auto options = Scripted("quit\n");
+  options.levelFile = std::filesystem::path(CREW_ESCAPE_CONTENT_DIR) / "levels" / "Level2.json";
+  ASSERT_EQ(Play(options), 0);
+  EXPECT_EQ(State()["crewmates"].size(), 4u);
+}
+
+TEST_F(GameRunnerTest, ABadLevelFileStopsTheStartNamingTheFileAndTheProblem) {
+  const std::string floor = R"({"instance": "Floor", "name": "Floor"})";
+  const std::string controller = R"("components": [{"type": "LevelController"}])";
+  struct Case {
+    std::string fileName;
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"Missing.json", "", "Cannot read the level file '{}': there is no such file"},
+      {"Bay.level", R"({"template": {}})", "{}: a level file must be a .json file"},
+      {"Broken.json", R"({"template": {"name": "Broken",})", "{}: not valid JSON"},
+      {"NoKind.json", R"({"name": "Bay"})",
+       "{}: expected a JSON object with a \"template\", \"scene\" or \"asset\" key"},
+      {"AScene.json", R"({"scene": {"objects": []}})",
+       "{}: a level file holds one {\"template\": {...}}, not a scene or an asset"},
+      {"BadField.json",
+       R"({"template": {"name": "Bay", )" + controller +
+           R"(, "children": [{"instance": "Floor", "scale": "big"}]}})",
+       "{}: Bay/Floor: scale:"},
+      {"BadTemplate.json",
+       R"({"template": {"name": "Bay", )" + controller +
+           R"(, "children": [{"instance": "Flor"}]}})",
+       "{}: Bay: instance: there is no template named 'Flor'"},
+      {"NoController.json", R"({"template": {"name": "Bay", "children": [)" + floor + "]}}",
+       "{}: the level has no LevelController on its root"},
+      {"Level1.json", R"({"template": {"name": "Bay", )" + controller + "}}",
+       "{}: the name 'Level1' is already used by " CREW_ESCAPE_CONTENT_DIR
+       "/levels/Level1.json; give the level file another name"},
+      {"Zone.json", R"({"template": {"name": "Bay", )" + controller + "}}",
+       "{}: the name 'Zone' is already used by the game's content"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileName);
+    std::filesystem::path levels = folder_ / ("levels-" + c.fileName);
+    std::filesystem::create_directories(levels);
+    auto options = Headless(5);
+    options.levelFile = levels / c.fileName;
+    if (!c.text.empty()) std::ofstream(options.levelFile) << c.text;
+    engine::LogCapture log;
+    EXPECT_EQ(Play(options), -1);
+    std::string error = c.error;
+    error.replace(error.find("{}"), 2, options.levelFile.string());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, error)) << error;
+    auto names = EventNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "level_loaded"), 0);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+#include "app/level_file.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "actors/level_controller.h"
+#include "engine/log.h"
+#include "engine/template.h"
+#include "engine/template_builder.h"
+#include "engine/world.h"
+
+namespace app {
+namespace {
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error);
+}
+
+}  // namespace
+
+engine::Template* LoadLevelFile(engine::World& world, const std::filesystem::path& file) {
+  const std::string path = file.string();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) {
+    engine::Log::Error(fmt::format(
+        "Cannot read the level file '{}': {}", path,
+        std::filesystem::exists(file, error) ? "it is not a file" : "there is no such file"));
+    return nullptr;
+  }
+  if (file.extension() != ".json") {
+    engine::Log::Error(fmt::format("{}: a level file must be a .json file", path));
+    return nullptr;
+  }
+  engine::Resources& resources = world.resources();
+  const std::string name = file.stem().string();
+  // Content is found by file name: a level named like other content would play that instead
+  const bool taken = resources.Exists(name);
+  if (!taken) {
+    std::filesystem::path folder = file.parent_path();
+    resources.AddContentDir(folder.empty() ? "." : folder);
+  }
+  auto clash = [&](const std::string& owner) {
+    engine::Log::Error(
+        fmt::format("{}: the name '{}' is already used by {}; give the level file another name",
+                    path, name, owner));
+    return nullptr;
+  };
+  engine::Asset* asset = resources.LoadAsset(name);
+  // Otherwise the loader has said what is wrong with the file
+  if (!asset) return taken ? clash("the game's content") : nullptr;
+  auto* level = dynamic_cast<engine::Template*>(asset);
+  if (level && !SameFile(level->file(), file)) return clash(level->file().string());
+  if (!level && taken) return clash("the game's content");
+  if (!level || level->isScene()) {
+    engine::Log::Error(fmt::format(
+        "{}: a level file holds one {{\"template\": {{...}}}}, not a scene or an asset", path));
+    return nullptr;
+  }
+  return level;
+}
+
+bool CheckLevelTemplate(engine::World& world, const engine::Template& level) {
+  const std::string path = level.file().string();
+  // A copy with an inactive root builds asleep, so the check leaves no trace in the game, and
+  // its messages show the same object paths as the real build
+  nlohmann::json roots = level.roots();
+  roots[0]["active"] = false;
+  engine::Template asleep(level.file(), std::move(roots), false);
+  asleep.SetName(level.name());
+  std::vector<engine::LogCapture::Entry> messages;
+  int errors = 0;
+  bool hasController = false;
+  {
+    // The real build repeats the check's warnings, so they are held back while it passes
+    engine::LogCapture capture;
+    engine::TemplateBuilder builder(world);
+    std::vector<engine::GameObject*> built = builder.Build(asleep, nullptr);
+    engine::GameObject* root = built.empty() ? nullptr : built.front();
+    errors = builder.errorCount();
+    hasController = root && root->GetComponent<LevelController>();
+    if (root) world.DestroyImmediate(root);
+    messages = capture.Entries();
+  }
+  for (const auto& message : messages) {
+    if (errors > 0 || message.level == engine::LogLevel::Error) {
+      engine::Log::Write(message.level, message.message);
+    }
+  }
+  if (errors > 0) {
+    engine::Log::Error(fmt::format("{}: the level file has {} error{}; not playing it", path,
+                                   errors, errors == 1 ? "" : "s"));
+    return false;
+  }
+  if (!hasController) {
+    engine::Log::Error(fmt::format("{}: the level has no LevelController on its root", path));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+// The --level-file option: a level template from outside the content folder, checked before
+// the game starts so that a broken file stops the run instead of playing half a level.
+#pragma once
+
+#include <filesystem>
+
+namespace engine {
+class Template;
+class World;
+}  // namespace engine
+
+namespace app {
+
+// Adds the file's folder to the content folders and loads the file as a template by its name.
+// Null, with the errors logged naming the file, when it cannot be read, is not a template or
+// its name is already used by other content.
+engine::Template* LoadLevelFile(engine::World& world, const std::filesystem::path& file);
+
+// Builds the level once, asleep, and throws it away: true when the content loader reported no
+// error and the root has a LevelController
+bool CheckLevelTemplate(engine::World& world, const engine::Template& level);
+
+}  // namespace app

@@ -1,0 +1,36 @@
+// What a script can do to the game and ask of it; the runner implements it on the live world,
+// tests with a stand-in. Every action does nothing and every question has no answer unless
+// overridden.
+#pragma once
+
+#include <filesystem>
+#include <glm/vec2.hpp>
+#include <optional>
+#include <string_view>
+
+#include "engine/input_event.h"
+
+namespace app {
+
+class ScriptActions {
+ public:
+  virtual ~ScriptActions() = default;
+
+  virtual void Pause(bool /*paused*/) {}
+  virtual void Quit() {}
+  virtual void Pointer(const engine::PointerEvent& /*event*/) {}
+  virtual void Key(engine::Key /*key*/, bool /*down*/) {}
+  // Deflection each from -1 to 1, y up
+  virtual void HoldJoystick(glm::vec2 /*axes*/) {}
+  virtual void ReleaseJoystick() {}
+  virtual void Screenshot(const std::filesystem::path& /*file*/) {}
+
+  // The crowd marker's ground position, world (x, z); nullopt while there is no level
+  virtual std::optional<glm::vec2> CrowdPosition() { return std::nullopt; }
+  // The ground position of the first object of that name in the current level, depth first
+  virtual std::optional<glm::vec2> ObjectPosition(std::string_view /*name*/) {
+    return std::nullopt;
+  }
+};
+
+}  // namespace app
