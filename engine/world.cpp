@@ -16,6 +16,7 @@
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/material.h"
+#include "engine/physics_layers.h"
 #include "engine/renderer.h"
 #include "engine/rendering_types.h"
 #include "engine/rigidbody.h"
@@ -46,8 +47,11 @@ World::World(WorldSettings settings)
       resources_(types_),
       scenes_(*this),
       coroutines_(time_),
-      events_([this] { return EventLog::Clock{time_.frameCount, time_.time}; }) {
+      events_([this] {
+        return EventLog::Clock{time_.frameCount, time_.time};
+      }) {
   types_.Register<BuildSettings>("BuildSettings");
+  types_.Register<PhysicsLayers>("PhysicsLayers");
   types_.Register<Material>("Material");
   types_.Register<AudioClip>("AudioClip");
   types_.Register<Text>("Text");
@@ -69,6 +73,13 @@ World::World(WorldSettings settings)
       scenes_.SetBuildList(build->scenes);
     }
   }
+  if (resources_.Exists("PhysicsLayers")) {
+    if (auto* layers = resources_.Load<PhysicsLayers>("PhysicsLayers")) {
+      for (const LayerPair& pair : layers->ignoreCollisions) {
+        physics_.IgnoreLayerCollision(pair.a, pair.b);
+      }
+    }
+  }
 }
 
 World::~World() {
@@ -81,7 +92,9 @@ World::~World() {
   for (auto& object : objects_) Unlink(*object);
 }
 
-World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+World::BuildScope::BuildScope(World& world) : world_(world) {
+  ++world_.buildDepth_;
+}
 
 World::BuildScope::~BuildScope() {
   if (--world_.buildDepth_ == 0) {
@@ -278,10 +291,11 @@ void World::ForEachLive(F&& call) {
 void World::RunPendingStarts() {
   while (!pendingStarts_.empty()) {
     auto batch = std::exchange(pendingStarts_, {});
-    std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-      if (!a || !b) return static_cast<bool>(a) && !b;
-      return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
-    });
+    std::stable_sort(
+        batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+          if (!a || !b) return static_cast<bool>(a) && !b;
+          return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
+        });
     for (auto& ref : batch) {
       Component* component = ref.get();
       if (!component || component->started_ || !component->live_) continue;
@@ -434,8 +448,9 @@ void World::DontDestroyOnLoad(GameObject& object) {
   GameObject* root = &object;
   while (root->transform().parent()) root = root->transform().parent()->gameObject();
   if (root != &object) {
-    Log::Warning("DontDestroyOnLoad only works for root GameObjects or components on root "
-                 "GameObjects.");
+    Log::Warning(
+        "DontDestroyOnLoad only works for root GameObjects or components on root "
+        "GameObjects.");
   }
   MoveToScene(*root, scenes_.dontDestroyOnLoadScene());
 }

@@ -105,6 +105,17 @@ TEST_F(CrowdTest, FollowersRunAtTheirDistanceTimesSpeedTimesOnePointTwo) {
   }
 }
 
+TEST_F(CrowdTest, FollowersCrowdingTheMarkerDoNotPushIt) {
+  for (const char* name : {"A", "B", "C"}) {
+    CrewmateHandler& crewmate = Crewmate(name);
+    Recruit(crewmate);
+    crewmate.transform().SetPosition(Crowd().transform().position() + glm::vec3(0, 0, 0.6f));
+  }
+  const glm::vec3 start = Crowd().transform().position();
+  Hold({0.0f, 0.0f}, 1.0f);
+  EXPECT_LT(glm::length(Crowd().transform().position() - start), 0.01f);
+}
+
 TEST_F(CrowdTest, AFollowerFarBehindDropsOutAndTheLastOneLosesTheLevel) {
   CrewmateHandler& a = Crewmate("A");
   CrewmateHandler& b = Crewmate("B");
