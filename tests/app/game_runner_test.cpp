@@ -280,7 +280,8 @@ TEST_F(GameRunnerTest, GotoObjectRecruitsTheCrewmatesOfALevelFile) {
     if (event["event"] == "crewmate_joined") joined.emplace_back(event["name"], event["count"]);
   }
   EXPECT_EQ(joined, (std::vector<std::pair<std::string, int>>{{"Crewmate1", 1}, {"Crewmate2", 2}}));
-  for (const auto& crewmate : State()["crewmates"]) EXPECT_EQ(crewmate["state"], "Select");
+  const auto state = State();
+  for (const auto& crewmate : state["crewmates"]) EXPECT_EQ(crewmate["state"], "Select");
 }
 
 TEST_F(GameRunnerTest, GotoObjectOfNoSuchObjectIsAnErrorAndTheScriptGoesOn) {
