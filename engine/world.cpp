@@ -46,9 +46,7 @@ World::World(WorldSettings settings)
       resources_(types_),
       scenes_(*this),
       coroutines_(time_),
-      events_([this] {
-        return EventLog::Clock{time_.frameCount, time_.time};
-      }) {
+      events_([this] { return EventLog::Clock{time_.frameCount, time_.time}; }) {
   types_.Register<BuildSettings>("BuildSettings");
   types_.Register<Material>("Material");
   types_.Register<AudioClip>("AudioClip");
@@ -83,9 +81,7 @@ World::~World() {
   for (auto& object : objects_) Unlink(*object);
 }
 
-World::BuildScope::BuildScope(World& world) : world_(world) {
-  ++world_.buildDepth_;
-}
+World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
 
 World::BuildScope::~BuildScope() {
   if (--world_.buildDepth_ == 0) {
@@ -282,11 +278,10 @@ void World::ForEachLive(F&& call) {
 void World::RunPendingStarts() {
   while (!pendingStarts_.empty()) {
     auto batch = std::exchange(pendingStarts_, {});
-    std::stable_sort(
-        batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-          if (!a || !b) return static_cast<bool>(a) && !b;
-          return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
-        });
+    std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+      if (!a || !b) return static_cast<bool>(a) && !b;
+      return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
+    });
     for (auto& ref : batch) {
       Component* component = ref.get();
       if (!component || component->started_ || !component->live_) continue;
@@ -439,9 +434,8 @@ void World::DontDestroyOnLoad(GameObject& object) {
   GameObject* root = &object;
   while (root->transform().parent()) root = root->transform().parent()->gameObject();
   if (root != &object) {
-    Log::Warning(
-        "DontDestroyOnLoad only works for root GameObjects or components on root "
-        "GameObjects.");
+    Log::Warning("DontDestroyOnLoad only works for root GameObjects or components on root "
+                 "GameObjects.");
   }
   MoveToScene(*root, scenes_.dontDestroyOnLoadScene());
 }
