@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/canvas_group.h"
+#include "engine/tween.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -24,9 +25,12 @@ CanvasGroup& UIView::Group() {
 }
 
 void UIView::Apply(float progress) {
-  progress_ = progress;
-  Group().alpha = std::clamp(progress, 0.0f, 1.0f);
-  transform().SetLocalScale(restingScale_ * (hiddenScale + (1.0f - hiddenScale) * progress));
+  progress_ = std::clamp(progress, 0.0f, 1.0f);
+  Group().alpha = progress_;
+  // The same curve both ways: it overshoots near the shown end, so a show pops in and a hide
+  // swells a little before it shrinks, and turning round mid-way does not jump
+  float pop = Evaluate(Ease::OutBack, progress_);
+  transform().SetLocalScale(restingScale_ * (hiddenScale + (1.0f - hiddenScale) * pop));
 }
 
 void UIView::Show(bool instant) {
@@ -46,11 +50,11 @@ void UIView::Show(bool instant) {
     return;
   }
   // A hide turned round only has the rest of the way to go
-  float duration = showDuration * (1.0f - std::clamp(progress_, 0.0f, 1.0f));
+  float duration = showDuration * (1.0f - progress_);
   world()
       .tweens()
       .To([this] { return progress_; }, [this](float value) { Apply(value); }, 1.0f, duration)
-      .SetEase(Ease::OutBack)
+      .SetEase(Ease::Linear)
       .SetUpdate(true)
       .SetTarget(this)
       .OnComplete([this] { Finish(State::Visible); });
@@ -70,11 +74,11 @@ void UIView::Hide(bool instant) {
     Finish(State::Hidden);
     return;
   }
-  float duration = hideDuration * std::clamp(progress_, 0.0f, 1.0f);
+  float duration = hideDuration * progress_;
   world()
       .tweens()
       .To([this] { return progress_; }, [this](float value) { Apply(value); }, 0.0f, duration)
-      .SetEase(Ease::InBack)
+      .SetEase(Ease::Linear)
       .SetUpdate(true)
       .SetTarget(this)
       .OnComplete([this] { Finish(State::Hidden); });

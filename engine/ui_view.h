@@ -45,7 +45,7 @@ class UIView : public Component {
   }
 
  private:
-  // 0 hidden, 1 shown; overshoots with the pop
+  // 0 hidden, 1 shown, moving evenly in time
   void Apply(float progress);
   void Finish(State reached);
   CanvasGroup& Group();
