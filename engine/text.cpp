@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 
 #include "engine/font.h"
 #include "engine/rect_transform.h"
@@ -38,8 +39,7 @@ void Text::PopulateMesh(UiMesh& mesh, const Rect& rect) {
     for (const PlacedGlyph& glyph : layout.glyphs) {
       const GlyphBox* box = atlas.Find(glyph.codepoint);
       if (!box || box->size.x <= 0.0f) continue;
-      glm::vec2 origin(rect.x, rect.y);
-      glm::vec2 pen = origin + glyph.pen + shift;
+      glm::vec2 pen = glm::vec2(rect.x, rect.y) + glyph.pen + shift;
       // The atlas counts y downwards from the pen; the canvas counts it upwards
       float left = pen.x + box->offset.x * unitsPerAtlasPixel;
       float top = pen.y - box->offset.y * unitsPerAtlasPixel;
@@ -49,14 +49,15 @@ void Text::PopulateMesh(UiMesh& mesh, const Rect& rect) {
       mesh.AddQuad(quad, tint, uv);
     }
   };
-  if (shadowOffset != glm::vec2(0.0f))
-    addGlyphs(shadowOffset, shadowColor * glm::vec4(1, 1, 1, color.a));
+  // The label's own alpha fades its shadow and outline with it
+  const glm::vec4 fade(1.0f, 1.0f, 1.0f, color.a);
+  if (shadowOffset != glm::vec2(0.0f)) addGlyphs(shadowOffset, shadowColor * fade);
   if (outlineWidth > 0.0f) {
     // Eight offset copies read as an outline at the widths labels use
-    for (int i = 0; i < 8; ++i) {
-      float angle = static_cast<float>(i) * 0.785398f;
-      addGlyphs(glm::vec2(std::cos(angle), std::sin(angle)) * outlineWidth,
-                outlineColor * glm::vec4(1, 1, 1, color.a));
+    constexpr int kCopies = 8;
+    for (int i = 0; i < kCopies; ++i) {
+      float angle = static_cast<float>(i) * glm::two_pi<float>() / kCopies;
+      addGlyphs(glm::vec2(std::cos(angle), std::sin(angle)) * outlineWidth, outlineColor * fade);
     }
   }
   addGlyphs({0.0f, 0.0f}, color);
