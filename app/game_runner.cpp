@@ -157,7 +157,8 @@ int GameRunner::Run() {
     engine::Window::Handlers handlers{
         [this](bool paused) { Pause(paused); }, [this] { Quit(); },
         [this](const engine::PointerEvent& event) { HandlePointer(event); },
-        [this](engine::Key key, bool down) { HandleKey(key, down); }};
+        [this](engine::Key key, bool down) { HandleKey(key, down); },
+        [this](const engine::TextInputEvent& typed) { input_->HandleText(typed); }};
     auto last = Clock::now();
     while (!shouldStop()) {
       window.PollEvents(handlers);

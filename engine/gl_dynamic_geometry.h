@@ -1,4 +1,4 @@
-// Triangles built on the CPU every frame (line ribbons, particle quads, the joystick overlay),
+// Triangles built on the CPU every frame (line ribbons, particle quads),
 // streamed through one vertex buffer.
 #pragma once
 

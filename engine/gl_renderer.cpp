@@ -17,7 +17,7 @@
 #include "engine/mesh_renderer.h"
 #include "engine/particle_system.h"
 #include "engine/transform.h"
-#include "engine/virtual_joystick.h"
+#include "engine/ui_draw_list.h"
 #include "engine/window.h"
 #include "engine/world.h"
 
@@ -42,14 +42,6 @@ bool CastsShadow(const MeshRenderer& renderer) {
                      [](const Material* material) { return !material || !material->transparent; });
 }
 
-void AddDisc(std::vector<DynamicVertex>& out, glm::vec2 center, float radius, glm::vec4 color) {
-  const glm::vec3 corners[4] = {{center.x - radius, center.y - radius, 0.0f},
-                                {center.x + radius, center.y - radius, 0.0f},
-                                {center.x + radius, center.y + radius, 0.0f},
-                                {center.x - radius, center.y + radius, 0.0f}};
-  GlDynamicGeometry::AddQuad(out, corners, color);
-}
-
 }  // namespace
 
 GlRenderer::GlRenderer(Window& window) : window_(window) {
@@ -63,7 +55,7 @@ GlRenderer::GlRenderer(Window& window) : window_(window) {
       meshProgram_.Build("mesh", gl_shaders::kMeshVertex, gl_shaders::kMeshFragment) &&
       depthProgram_.Build("depth", gl_shaders::kDepthVertex, gl_shaders::kDepthFragment) &&
       dynamicProgram_.Build("dynamic", gl_shaders::kDynamicVertex, gl_shaders::kDynamicFragment) &&
-      shadowMap_.Create();
+      shadowMap_.Create() && ui_.Create();
   if (!ok_) return;
   textures_.Create();
   dynamic_.Create();
@@ -92,7 +84,8 @@ void GlRenderer::Render(World& world) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (camera) DrawScene(world, *camera);
-  DrawJoysticks(world);
+  target_.Bind();
+  ui_.Draw(BuildUiDrawList(world), size, textures_, world.resources());
   target_.BlitToWindow();
   hasFrame_ = true;
   meshes_.Sweep(frame_);
@@ -313,29 +306,6 @@ void GlRenderer::AddParticles(const ParticleSystem& system, const View& view,
         particle->position + across + upwards, particle->position - across + upwards};
     GlDynamicGeometry::AddQuad(out, corners, color);
   }
-}
-
-void GlRenderer::DrawJoysticks(World& world) {
-  std::vector<DynamicVertex> discs;
-  for (VirtualJoystick* joystick : world.FindObjectsOfType<VirtualJoystick>()) {
-    if (!joystick->IsHeld()) continue;
-    glm::vec2 origin = joystick->Origin();
-    glm::vec2 knob =
-        origin + glm::vec2(joystick->Horizontal(), -joystick->Vertical()) * joystick->radius;
-    AddDisc(discs, origin, joystick->radius, {1.0f, 1.0f, 1.0f, 0.22f});
-    AddDisc(discs, knob, joystick->radius * 0.45f, {1.0f, 1.0f, 1.0f, 0.6f});
-  }
-  if (discs.empty()) return;
-  glm::vec2 size = target_.size();
-  target_.Bind();
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  // Screen pixels with y down, as the joystick keeps them
-  DrawDynamic(discs, glm::orthoLH_NO(0.0f, size.x, size.y, 0.0f, -1.0f, 1.0f), true);
-  glDisable(GL_BLEND);
-  glEnable(GL_DEPTH_TEST);
 }
 
 bool GlRenderer::SaveScreenshot(const std::filesystem::path& path) {

@@ -1,6 +1,7 @@
 // Draws the world into a window with OpenGL 3.3: the main camera's view of the mesh renderers
 // (lit or unlit, coloured, textured, transparent ones blended back to front), the first active
-// directional light with a soft shadow, line ribbons, particles, and held joysticks as discs.
+// directional light with a soft shadow, line ribbons, particles, then the UI canvases and the
+// held joysticks over them.
 #pragma once
 
 #include <glm/mat4x4.hpp>
@@ -13,6 +14,7 @@
 #include "engine/gl_program.h"
 #include "engine/gl_shadow_map.h"
 #include "engine/gl_texture_cache.h"
+#include "engine/gl_ui_renderer.h"
 #include "engine/material.h"
 #include "engine/renderer.h"
 
@@ -56,7 +58,6 @@ class GlRenderer : public Renderer {
   static void AddLine(const LineRenderer& line, const View& view, std::vector<DynamicVertex>& out);
   static void AddParticles(const ParticleSystem& system, const View& view,
                            std::vector<DynamicVertex>& out);
-  void DrawJoysticks(World& world);
 
   Window& window_;
   bool ok_ = false;
@@ -70,6 +71,7 @@ class GlRenderer : public Renderer {
   GlShadowMap shadowMap_;
   GlFrameTarget target_;
   GlDynamicGeometry dynamic_;
+  GlUiRenderer ui_;
   // Drawn for empty or missing material slots
   Material plainMaterial_;
 };

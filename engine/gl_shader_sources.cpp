@@ -114,7 +114,7 @@ const char* const kDynamicFragment = R"(#version 330 core
 in vec4 vColor;
 in vec2 vUv;
 
-// Quads become soft discs (particles, the joystick)
+// Quads become soft discs (particles)
 uniform bool uRound;
 
 out vec4 fragColor;

@@ -11,7 +11,7 @@ extern const char* const kMeshFragment;
 // Depth only, into the shadow map
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
-// Geometry built on the CPU each frame (lines, particles, the joystick overlay)
+// Geometry built on the CPU each frame (lines, particles)
 extern const char* const kDynamicVertex;
 extern const char* const kDynamicFragment;
 

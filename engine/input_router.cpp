@@ -10,7 +10,7 @@ void InputRouter::HandlePointer(const PointerEvent& event) {
   ForgetLostJoystick();
   switch (event.phase) {
     case PointerPhase::Down: {
-      if (owner_ != Owner::None) return;
+      if (ui_.PointerDown(event) || owner_ != Owner::None) return;
       glm::vec2 screen = Renderer::ScreenSizeOf(world_);
       if (event.position.y < screen.y * (1.0f - kJoystickArea)) return;
       VirtualJoystick* joystick = VirtualJoystick::GetJoystick(kJoystickName);
@@ -24,17 +24,20 @@ void InputRouter::HandlePointer(const PointerEvent& event) {
       return;
     }
     case PointerPhase::Move:
+      if (ui_.PointerMove(event)) return;
       if (owner_ == Owner::Pointer && event.pointerId == pointerId_) {
         joystick_->Drag(event.position);
       }
       return;
     case PointerPhase::Up:
+      if (ui_.PointerUp(event)) return;
       if (owner_ == Owner::Pointer && event.pointerId == pointerId_) Release();
       return;
   }
 }
 
 void InputRouter::SetKey(Key key, bool down) {
+  if (down && ui_.HasTextFocus()) return;
   if (down) {
     keys_.insert(key);
   } else {

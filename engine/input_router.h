@@ -1,5 +1,6 @@
-// Turns pointer and key input into the movement joystick's presses, drags and releases. A press
-// on the lower part of the screen grabs the joystick where it lands; the movement keys, or a
+// Turns pointer and key input into UI presses and the movement joystick's presses, drags and
+// releases. A press on the UI goes to the UI alone; any other press on the lower part of the
+// screen grabs the joystick where it lands; the movement keys, or a
 // scripted hold, deflect it fully and report a drag every frame while held. The window feeds it
 // in a windowed run; scripts feed it the same way headless.
 #pragma once
@@ -8,6 +9,7 @@
 #include <optional>
 #include <set>
 
+#include "engine/event_system.h"
 #include "engine/input_event.h"
 #include "engine/object.h"
 #include "engine/virtual_joystick.h"
@@ -22,10 +24,13 @@ class InputRouter {
   // The share of the screen, counted from the bottom, where a press grabs the joystick
   static constexpr float kJoystickArea = 2.0f / 3.0f;
 
-  explicit InputRouter(const World& world) : world_(world) {}
+  explicit InputRouter(const World& world) : world_(world), ui_(world) {}
 
   void HandlePointer(const PointerEvent& event);
+  // While an input field has the keyboard, movement keys type instead of steering
   void SetKey(Key key, bool down);
+  void HandleText(const TextInputEvent& event) { ui_.HandleText(event); }
+  EventSystem& ui() { return ui_; }
   // Holds the joystick at `axes` (each -1 to 1, y up) the way the keys do, until released
   void HoldJoystick(glm::vec2 axes);
   void ReleaseJoystick();
@@ -44,6 +49,7 @@ class InputRouter {
   void ForgetLostJoystick();
 
   const World& world_;
+  EventSystem ui_;
   Owner owner_ = Owner::None;
   long long pointerId_ = 0;
   Ref<VirtualJoystick> joystick_;

@@ -106,6 +106,9 @@ void Window::PollEvents(const Handlers& handlers) {
   auto pointer = [&](PointerPhase phase, glm::vec2 position, long long id) {
     if (handlers.pointer) handlers.pointer({phase, position, id});
   };
+  auto text = [&](const TextInputEvent& typed) {
+    if (handlers.text) handlers.text(typed);
+  };
   auto key = [&](SDL_Scancode code, bool down) {
     if (auto mapped = KeyFromScancode(code); mapped && handlers.key) handlers.key(*mapped, down);
   };
@@ -119,6 +122,14 @@ void Window::PollEvents(const Handlers& handlers) {
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) ToggleFullscreen();
         if (!event.key.repeat) key(event.key.keysym.scancode, true);
+        // Held Backspace repeats, as in any text box
+        if (event.key.keysym.sym == SDLK_BACKSPACE) text({TextEdit::Backspace, {}});
+        if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
+          text({TextEdit::Submit, {}});
+        }
+        break;
+      case SDL_TEXTINPUT:
+        text({TextEdit::Insert, event.text.text});
         break;
       case SDL_KEYUP:
         key(event.key.keysym.scancode, false);

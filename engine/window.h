@@ -1,6 +1,7 @@
 // The desktop window (SDL2) with an OpenGL 3.3 core context: portrait by default, resizable,
 // fullscreen on F11. It reports focus and minimise changes as application pauses, closing as a
-// quit, and mouse, touch and movement keys as input events in drawable pixels.
+// quit, mouse, touch and movement keys as input events in drawable pixels, and typing (text,
+// Backspace, Enter) for the focused text input.
 #pragma once
 
 #include <functional>
@@ -26,6 +27,7 @@ class Window {
     std::function<void()> quit;
     std::function<void(const PointerEvent&)> pointer;
     std::function<void(Key key, bool down)> key;
+    std::function<void(const TextInputEvent&)> text;
   };
 
   Window() = default;

@@ -25,6 +25,7 @@
 #include "engine/template.h"
 #include "engine/template_builder.h"
 #include "engine/text.h"
+#include "engine/ui_types.h"
 #include "engine/virtual_joystick.h"
 
 namespace engine {
@@ -56,6 +57,7 @@ World::World(WorldSettings settings)
   types_.Register<AudioClip>("AudioClip");
   types_.Register<Text>("Text");
   types_.Register<SpriteRenderer>("SpriteRenderer");
+  RegisterUiTypes(types_);
   types_.Register<Animator>("Animator");
   types_.Register<AnimatorController>("AnimatorController");
   types_.Register<VirtualJoystick>("VirtualJoystick");

@@ -2,6 +2,7 @@
 // there is no display, drawing small scenes and reading their screenshots back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -11,7 +12,10 @@
 #include <sstream>
 #include <string>
 
+#include "engine/button.h"
 #include "engine/camera.h"
+#include "engine/canvas.h"
+#include "engine/canvas_scaler.h"
 #include "engine/gl_renderer.h"
 #include "engine/image.h"
 #include "engine/input_router.h"
@@ -23,6 +27,9 @@
 #include "engine/mesh_filter.h"
 #include "engine/mesh_renderer.h"
 #include "engine/particle_system.h"
+#include "engine/rect_transform.h"
+#include "engine/text.h"
+#include "engine/ui_image.h"
 #include "engine/virtual_joystick.h"
 #include "engine/window.h"
 #include "engine/world.h"
@@ -241,11 +248,110 @@ TEST_F(WindowSmokeTest, DrawsTheJoystickOnlyWhileItIsHeld) {
   Rgb held = Pixel(Shoot(), press);
   EXPECT_GT(held.r + held.g + held.b, background.r + background.g + background.b + 60);
 
+  // Dragged, the handle follows the finger and the ring stays where the press landed
+  glm::vec2 drag = press + glm::vec2(60.0f, 30.0f);
+  input.HandlePointer({PointerPhase::Move, drag});
+  Image dragged = Shoot();
+  Rgb handle = Pixel(dragged, drag), origin = Pixel(dragged, press);
+  EXPECT_GT(handle.r + handle.g + handle.b, origin.r + origin.g + origin.b + 150);
+  Rgb ring = Pixel(dragged, press - glm::vec2(118.0f, 0.0f));
+  Rgb inside = Pixel(dragged, press - glm::vec2(100.0f, 0.0f));
+  EXPECT_GT(ring.r, inside.r + 40);
+
   input.HandlePointer({PointerPhase::Up, press});
   Rgb released = Pixel(Shoot(), press);
   EXPECT_EQ(released.r, background.r);
   EXPECT_EQ(released.g, background.g);
   EXPECT_EQ(released.b, background.b);
+}
+
+TEST_F(WindowSmokeTest, DrawsAPanelWithALabelAndAButtonOverTheScene) {
+  Camera& camera = AddCamera();
+  AddShape(PrimitiveType::Box, glm::vec3(0.0f),
+           MakeMaterial("Red", {1.0f, 0.0f, 0.0f, 1.0f}, false));
+  GameObject& root = world_->CreateGameObject("Canvas");
+  Canvas& canvas = root.AddComponent<Canvas>();
+  root.AddComponent<CanvasScaler>();
+  auto place = [&](const std::string& name, Transform& parent, glm::vec2 anchorMin,
+                   glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position,
+                   glm::vec2 size) -> GameObject& {
+    GameObject& object = world_->CreateGameObject(name, &parent);
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.anchorMin = anchorMin;
+    rect.anchorMax = anchorMax;
+    rect.pivot = pivot;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+  };
+  const glm::vec4 panelColor{0.2f, 0.4f, 0.8f, 1.0f};
+  const glm::vec4 buttonColor{0.1f, 0.8f, 0.3f, 1.0f};
+  // Above the middle of the screen, so the box stays in view below it
+  GameObject& panel = place("Panel", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                            {0.0f, 500.0f}, {700.0f, 500.0f});
+  auto& background = panel.AddComponent<UIImage>();
+  background.color = panelColor;
+  background.cornerRadius = 80.0f;
+  GameObject& title = place("Title", panel.transform(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f},
+                            {0.0f, -30.0f}, {0.0f, 120.0f});
+  auto& label = title.AddComponent<Text>();
+  label.text = "CREW ESCAPE";
+  label.fontSize = 64.0f;
+  label.shadowOffset = {3.0f, -3.0f};
+  GameObject& play = place("Play", panel.transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f},
+                           {0.0f, 40.0f}, {300.0f, 120.0f});
+  auto& face = play.AddComponent<UIImage>();
+  face.color = buttonColor;
+  face.cornerRadius = 40.0f;
+  play.AddComponent<Button>();
+  place("Caption", play.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {60.0f, 0.0f},
+        {120.0f, 80.0f})
+      .AddComponent<Text>()
+      .text = "GO";
+
+  auto screenAt = [&](const GameObject& object, glm::vec2 fraction) {
+    UiLayout layout = RectTransform::LayoutOf(object);
+    Rect rect = layout.canvasRect();
+    return canvas.CanvasToScreen(
+        {rect.x + rect.width * fraction.x, rect.y + rect.height * fraction.y});
+  };
+  auto near = [](Rgb seen, glm::vec4 expected) {
+    return std::abs(seen.r - expected.r * 255.0f) <= 4 &&
+           std::abs(seen.g - expected.g * 255.0f) <= 4 &&
+           std::abs(seen.b - expected.b * 255.0f) <= 4;
+  };
+  Image shot = Shoot();
+  EXPECT_TRUE(near(Pixel(shot, screenAt(panel, {0.1f, 0.5f})), panelColor));
+  EXPECT_TRUE(near(Pixel(shot, screenAt(panel, {0.9f, 0.5f})), panelColor));
+  // The rounded corner leaves the scene behind it showing
+  Rgb corner = Pixel(shot, screenAt(panel, {0.0f, 1.0f}) + glm::vec2(2.0f, 2.0f));
+  EXPECT_FALSE(near(corner, panelColor));
+  // Above the panel the backdrop shows
+  EXPECT_TRUE(near(Pixel(shot, screenAt(panel, {0.5f, 0.5f}) + glm::vec2(0.0f, -200.0f)),
+                   {0.0f, 0.0f, 0.0f, 1.0f}));
+  Rgb box = Pixel(shot, camera.WorldToScreenPoint({0.0f, 0.5f, -0.5f}));
+  EXPECT_GT(box.r, 200);
+  EXPECT_TRUE(near(Pixel(shot, screenAt(play, {0.15f, 0.5f})), buttonColor));
+
+  // The title's white glyphs, with their shadow, cover part of its rectangle
+  glm::vec2 from = screenAt(title, {0.0f, 1.0f}), to = screenAt(title, {1.0f, 0.0f});
+  int white = 0, dark = 0;
+  for (int y = static_cast<int>(from.y); y < static_cast<int>(to.y); ++y) {
+    for (int x = static_cast<int>(from.x); x < static_cast<int>(to.x); ++x) {
+      Rgb seen = Pixel(shot, glm::vec2(x, y));
+      white += seen.r > 230 && seen.g > 230 && seen.b > 230;
+      dark += seen.r < 50 && seen.g < 90 && seen.b < 130;
+    }
+  }
+  EXPECT_GT(white, 200);
+  EXPECT_GT(dark, 50);
+
+  // Held down, the button darkens by its pressed tint
+  InputRouter input(*world_);
+  input.HandlePointer({PointerPhase::Down, screenAt(play, {0.15f, 0.5f})});
+  Rgb pressed = Pixel(Shoot(), screenAt(play, {0.15f, 0.5f}));
+  EXPECT_TRUE(near(pressed, buttonColor * 0.78f))
+      << pressed.r << " " << pressed.g << " " << pressed.b;
 }
 
 TEST_F(WindowSmokeTest, AScreenshotBeforeAnyFrameFails) {

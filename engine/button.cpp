@@ -1,0 +1,26 @@
+#include "engine/button.h"
+
+#include <fmt/format.h>
+
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace engine {
+
+void Button::OnClick() {
+  if (!IsInteractable()) return;
+  World::Invoke([this] { onClick.Invoke(); });
+  for (const MessageCall& call : onClickMessages) {
+    if (!call.target) {
+      Log::Error(fmt::format("The button {} sends '{}' to an object that is gone",
+                             gameObject().Path(), call.message));
+      continue;
+    }
+    if (!call.target->SendMessage(call.message)) {
+      Log::Error(fmt::format("The button {} sends '{}', which nothing on {} takes",
+                             gameObject().Path(), call.message, call.target->Path()));
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/gl_ui_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/font.h"
+#include "engine/gl_texture_cache.h"
+
+namespace engine {
+namespace {
+
+// Written as "#version 330 core" within what GLSL ES 3.00 also accepts
+const char* const kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aShape;
+
+uniform mat4 uProjection;
+
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec4 vShape;
+
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vLocal = aLocal;
+  vShape = aShape;
+  gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec4 vShape;
+
+uniform sampler2D uTexture;
+
+out vec4 fragColor;
+
+// Signed distance to a rounded rectangle centred on the origin: negative inside
+float RoundedBoxDistance(vec2 point, vec2 halfSize, float radius) {
+  vec2 q = abs(point) - halfSize + vec2(radius);
+  return min(max(q.x, q.y), 0.0) + length(max(q, vec2(0.0))) - radius;
+}
+
+void main() {
+  vec4 color = vColor * texture(uTexture, vUv);
+  if (vShape.x > 0.0) {
+    float distance = RoundedBoxDistance(vLocal, vShape.xy, vShape.z);
+    float coverage = clamp(0.5 - distance, 0.0, 1.0);
+    // A ring keeps the band within its width of the edge
+    if (vShape.w > 0.0) coverage *= clamp(distance + vShape.w + 0.5, 0.0, 1.0);
+    color.a *= coverage;
+  }
+  if (color.a <= 0.0) discard;
+  fragColor = color;
+}
+)";
+
+}  // namespace
+
+GlUiRenderer::~GlUiRenderer() {
+  for (auto& [atlas, texture] : fonts_) glDeleteTextures(1, &texture);
+  if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+}
+
+bool GlUiRenderer::Create() {
+  if (!program_.Build("ui", kUiVertex, kUiFragment)) return false;
+  glGenVertexArrays(1, &vertexArray_);
+  glGenBuffers(1, &vertexBuffer_);
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+  auto attribute = [stride](GLuint index, GLint size, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
+  };
+  attribute(0, 2, offsetof(UiVertex, position));
+  attribute(1, 2, offsetof(UiVertex, uv));
+  attribute(2, 4, offsetof(UiVertex, color));
+  attribute(3, 2, offsetof(UiVertex, local));
+  attribute(4, 4, offsetof(UiVertex, shape));
+  glBindVertexArray(0);
+  program_.Use();
+  program_.Set("uTexture", 0);
+  return true;
+}
+
+unsigned GlUiRenderer::FontTexture(const FontAtlas& atlas) {
+  if (auto it = fonts_.find(&atlas); it != fonts_.end()) return it->second;
+  // White with the coverage as alpha, so that one shader serves pictures and glyphs
+  std::vector<uint8_t> pixels(atlas.coverage().size() * 4, 255);
+  for (size_t i = 0; i < atlas.coverage().size(); ++i) pixels[i * 4 + 3] = atlas.coverage()[i];
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width(), atlas.height(), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  fonts_.emplace(&atlas, texture);
+  return texture;
+}
+
+void GlUiRenderer::Draw(const std::vector<UiBatch>& batches, glm::ivec2 screenSize,
+                        GlTextureCache& textures, const Resources& resources) {
+  if (batches.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.Use();
+  glm::vec2 size(screenSize);
+  // Screen pixels with y down
+  program_.Set("uProjection", glm::orthoLH_NO(0.0f, size.x, size.y, 0.0f, -1.0f, 1.0f));
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  for (const UiBatch& batch : batches) {
+    GLuint texture = batch.texture.font ? FontTexture(*batch.texture.font)
+                                        : textures.Get(batch.texture.image, resources);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(UiVertex)),
+                 batch.vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// Draws the UI draw list over the frame with OpenGL: textured, tinted vertices in screen
+// pixels, alpha-blended in order, cut by their rounded masks in the shader. Content images come
+// from the renderer's texture cache; glyph atlases are uploaded once each.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <map>
+#include <vector>
+
+#include "engine/gl_program.h"
+#include "engine/ui_draw_list.h"
+
+namespace engine {
+
+class GlTextureCache;
+class Resources;
+
+class GlUiRenderer {
+ public:
+  GlUiRenderer() = default;
+  ~GlUiRenderer();
+  GlUiRenderer(const GlUiRenderer&) = delete;
+  GlUiRenderer& operator=(const GlUiRenderer&) = delete;
+
+  // Call with a current GL context; false, with the error logged, when the shader fails
+  bool Create();
+  // Into the bound framebuffer of that size
+  void Draw(const std::vector<UiBatch>& batches, glm::ivec2 screenSize, GlTextureCache& textures,
+            const Resources& resources);
+
+ private:
+  unsigned FontTexture(const FontAtlas& atlas);
+
+  GlProgram program_;
+  unsigned vertexArray_ = 0;
+  unsigned vertexBuffer_ = 0;
+  std::map<const FontAtlas*, unsigned> fonts_;
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/ui_draw_list.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/canvas.h"
+#include "engine/graphic.h"
+#include "engine/renderer.h"
+#include "engine/selectable.h"
+#include "engine/ui_elements.h"
+#include "engine/virtual_joystick.h"
+#include "engine/world.h"
+
+namespace engine {
+namespace {
+
+void Append(std::vector<UiBatch>& batches, UiMesh& mesh) {
+  for (UiMesh::Run& run : mesh.runs()) {
+    if (run.vertices.empty()) continue;
+    if (batches.empty() || !(batches.back().texture == run.texture)) {
+      batches.push_back({run.texture, {}});
+    }
+    auto& out = batches.back().vertices;
+    out.insert(out.end(), run.vertices.begin(), run.vertices.end());
+  }
+}
+
+// A soft disc where the press landed, ringed, with the handle at the drag point
+void AddJoysticks(const World& world, std::vector<UiBatch>& batches) {
+  UiMesh mesh({0.0f, 0.0f}, {1.0f, 1.0f});
+  for (VirtualJoystick* joystick : world.FindObjectsOfType<VirtualJoystick>()) {
+    if (!joystick->IsHeld()) continue;
+    float radius = joystick->radius;
+    glm::vec2 origin = joystick->Origin();
+    // The axes point up while screen y grows downwards
+    glm::vec2 handle = origin + glm::vec2(joystick->Horizontal(), -joystick->Vertical()) * radius;
+    Rect base{origin.x - radius, origin.y - radius, radius * 2.0f, radius * 2.0f};
+    UiMask disc{base, radius, 0.0f};
+    mesh.AddQuad(base, {1.0f, 1.0f, 1.0f, 0.15f}, {0, 0, 1, 1}, &disc);
+    UiMask ring{base, radius, std::max(3.0f, radius * 0.06f)};
+    mesh.AddQuad(base, {1.0f, 1.0f, 1.0f, 0.55f}, {0, 0, 1, 1}, &ring);
+    float knob = radius * 0.42f;
+    Rect knobRect{handle.x - knob, handle.y - knob, knob * 2.0f, knob * 2.0f};
+    UiMask knobDisc{knobRect, knob, 0.0f};
+    mesh.AddQuad(knobRect, {1.0f, 1.0f, 1.0f, 0.8f}, {0, 0, 1, 1}, &knobDisc);
+  }
+  Append(batches, mesh);
+}
+
+}  // namespace
+
+std::vector<UiBatch> BuildUiDrawList(const World& world) {
+  std::unordered_map<const Graphic*, glm::vec4> tints;
+  for (Selectable* control : world.FindObjectsOfType<Selectable>()) {
+    if (Graphic* target = control->ResolvedTargetGraphic()) tints[target] = control->CurrentTint();
+  }
+  const float screenHeight = static_cast<float>(Renderer::ScreenSizeOf(world).y);
+  std::vector<UiBatch> batches;
+  for (const UiElement& element : CollectUiElements(world)) {
+    auto* source = dynamic_cast<UiMeshSource*>(element.graphic);
+    if (!source || element.group.alpha <= 0.0f) continue;
+    const float scale = element.layout.canvas->scaleFactor();
+    const UiSpace& space = element.layout.space;
+    // Canvas units with y up to screen pixels with y down
+    glm::vec2 offset(space.origin.x * scale, screenHeight - space.origin.y * scale);
+    glm::vec2 factor(space.scale.x * scale, -space.scale.y * scale);
+    auto tint = tints.find(element.graphic);
+    glm::vec4 color = tint == tints.end() ? glm::vec4(1.0f) : tint->second;
+    color.a *= element.group.alpha;
+    UiMesh mesh(offset, factor, color, scale);
+    World::Invoke([&] { source->PopulateMesh(mesh, element.layout.rect); });
+    Append(batches, mesh);
+  }
+  AddJoysticks(world, batches);
+  return batches;
+}
+
+}  // namespace engine
