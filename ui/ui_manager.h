@@ -20,5 +20,8 @@ class UIManager : public Orvane::Core::Runtime::Singleton::Singleton<UIManager> 
   }
 
  protected:
-  void Init() override {}
+  void Init() override;
+
+ private:
+  void RegisterStateScene();
 };

@@ -108,20 +108,36 @@ class GameRunnerTest : public ::testing::Test {
   // A press low on the screen: on the main screen it taps to play
   static constexpr const char* kTapToPlay = "pointer down 270 700\npointer up\n";
 
+  // The first event of that name; null when there is none
+  nlohmann::json First(const std::string& name) {
+    for (auto& event : Events()) {
+      if (event["event"] == name) return event;
+    }
+    return nullptr;
+  }
+
   std::filesystem::path folder_;
 };
 
 TEST_F(GameRunnerTest, HeadlessStartLoadsLevelOneAfterTheSceneStateMessages) {
   ASSERT_EQ(Play(Headless(5)), 0);
   auto events = Events();
-  ASSERT_GE(events.size(), 3u);
-  EXPECT_EQ(events[0]["event"], "state_scene");
-  EXPECT_EQ(events[0]["value"], "Main");
-  EXPECT_EQ(events[1]["event"], "gameplay_mode");
-  EXPECT_EQ(events[1]["value"], "Level");
-  EXPECT_EQ(events[2]["event"], "level_loaded");
-  EXPECT_EQ(events[2]["level"], 1);
-  EXPECT_EQ(events[2]["template"], 0);
+  // The scene-state messages and the load, in this order; other events may come between
+  std::vector<nlohmann::json> flow;
+  for (const auto& event : events) {
+    const auto& name = event["event"];
+    if (name == "state_scene" || name == "gameplay_mode" || name == "level_loaded") {
+      flow.push_back(event);
+    }
+  }
+  ASSERT_GE(flow.size(), 3u);
+  EXPECT_EQ(flow[0]["event"], "state_scene");
+  EXPECT_EQ(flow[0]["value"], "Main");
+  EXPECT_EQ(flow[1]["event"], "gameplay_mode");
+  EXPECT_EQ(flow[1]["value"], "Level");
+  EXPECT_EQ(flow[2]["event"], "level_loaded");
+  EXPECT_EQ(flow[2]["level"], 1);
+  EXPECT_EQ(flow[2]["template"], 0);
   for (const auto& event : events) {
     EXPECT_TRUE(event.contains("frame") && event.contains("t")) << event.dump();
   }
@@ -150,11 +166,10 @@ TEST_F(GameRunnerTest, PauseWritesTheFreshRecord) {
 TEST_F(GameRunnerTest, AStoredRecordChoosesTheStartingLevel) {
   Store(R"({"Gold":350,"Level":7})");
   ASSERT_EQ(Play(Headless(3)), 0);
-  auto events = Events();
-  ASSERT_GE(events.size(), 3u);
-  EXPECT_EQ(events[2]["event"], "level_loaded");
-  EXPECT_EQ(events[2]["level"], 7);
-  EXPECT_EQ(events[2]["template"], 0);
+  auto loaded = First("level_loaded");
+  ASSERT_FALSE(loaded.is_null());
+  EXPECT_EQ(loaded["level"], 7);
+  EXPECT_EQ(loaded["template"], 0);
   EXPECT_EQ(Stored(), R"({"Gold":350,"Level":7})");
 }
 
@@ -163,7 +178,7 @@ TEST_F(GameRunnerTest, AStoredTextThatIsNoRecordStartsFreshAndSaysSo) {
   engine::LogCapture log;
   ASSERT_EQ(Play(Headless(3)), 0);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "starting at level 1 with 0 gold"));
-  EXPECT_EQ(Events()[2]["level"], 1);
+  EXPECT_EQ(First("level_loaded")["level"], 1);
   EXPECT_EQ(Stored(), R"({"Gold":0,"Level":1})");
 }
 
@@ -171,8 +186,8 @@ TEST_F(GameRunnerTest, LevelOptionPicksTheLevelToPlay) {
   auto options = Headless(2);
   options.level = 5;
   ASSERT_EQ(Play(options), 0);
-  EXPECT_EQ(Events()[2]["level"], 5);
-  EXPECT_EQ(Events()[2]["template"], 1);
+  EXPECT_EQ(First("level_loaded")["level"], 5);
+  EXPECT_EQ(First("level_loaded")["template"], 1);
 }
 
 TEST_F(GameRunnerTest, ABadScriptStopsTheStartNamingTheLine) {
@@ -342,8 +357,7 @@ TEST_F(GameRunnerTest, ALevelFileIsPlayedForEveryLoadOfTheRun) {
   app::GameRunner runner(options);
   ASSERT_TRUE(runner.Start());
   ASSERT_EQ(runner.Run(), 0);
-  EXPECT_EQ(Events()[2]["event"], "level_loaded");
-  EXPECT_EQ(Events()[2]["level"], 5);
+  EXPECT_EQ(First("level_loaded")["level"], 5);
   EXPECT_EQ(CrowdAt(), kTrainingStart);
   auto controller = GameController::Instance();
   for (int level : {5, 6, 7}) {

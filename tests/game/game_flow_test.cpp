@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "actors/level_controller.h"
@@ -83,6 +84,29 @@ TEST_F(GameFlowTest, JoystickWaitsForTapToPlayAndGameplayModeSwitchesSteering) {
 
   Controller().SetStateJoystick(false);
   EXPECT_FALSE(joystick->enabled());
+}
+
+TEST_F(GameFlowTest, TheUiFollowsTheSceneStateAndGameplayMode) {
+  StartGame();
+  auto ui = UIManager::Instance();
+  auto& broker = engine::MessageBroker::Default();
+  auto shown = [&] {
+    return std::tuple(
+        ui->MainPanel->gameObject().activeSelf(), ui->BarRoom->gameObject().activeSelf(),
+        ui->PanelLose->gameObject().activeSelf(), ui->BarRoom->transform().localScale().x);
+  };
+  EXPECT_EQ(shown(), std::tuple(true, false, false, 1.0f)) << "a load shows the main panel";
+  broker.Publish(StateScene::GamePlay);
+  EXPECT_EQ(shown(), std::tuple(false, true, false, 1.0f));
+  broker.Publish(TypeGamePlay::Object);
+  EXPECT_EQ(shown(), std::tuple(false, true, false, 0.0f)) << "a mini-game folds the room bar";
+  broker.Publish(static_cast<TypeGamePlay>(5));
+  broker.Publish(static_cast<StateScene>(5));
+  EXPECT_EQ(shown(), std::tuple(false, true, false, 0.0f)) << "unknown values change nothing";
+  broker.Publish(TypeGamePlay::Level);
+  ui->PanelLose->Show();
+  Controller().Retry();
+  EXPECT_EQ(shown(), std::tuple(true, false, false, 1.0f)) << "a reload hides the lose panel";
 }
 
 TEST_F(GameFlowTest, LoadingReplacesTheLevelObjectBeforeTheNextIsCreated) {
