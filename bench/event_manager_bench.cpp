@@ -8,29 +8,7 @@
 
 #include "core/events/event_manager.h"
 #include "engine/object.h"
-
-namespace {
-
-// Counts every allocation of the program, so a raise that allocates shows in allocs_per_raise
-std::size_t allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-// g++ sees through the replacement and takes free() after operator new for a mismatch
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
-#pragma GCC diagnostic pop
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -63,14 +41,14 @@ void RaiseToEightListeners(benchmark::State& state) {
   }
   TickEvent event;
 
-  const std::size_t allocationsBefore = allocations;
+  const std::size_t allocationsBefore = bench::Allocations();
   for (auto _ : state) {
     bus.Raise(event);
     benchmark::DoNotOptimize(counters);
   }
   const double raises = static_cast<double>(state.iterations());
   state.counters["allocs_per_raise"] =
-      static_cast<double>(allocations - allocationsBefore) / raises;
+      static_cast<double>(bench::Allocations() - allocationsBefore) / raises;
   state.counters["ns_per_listener"] = benchmark::Counter(
       kListeners * raises, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

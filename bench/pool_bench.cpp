@@ -14,29 +14,7 @@
 #include "engine/component.h"
 #include "engine/template.h"
 #include "engine/world.h"
-
-namespace {
-
-// Counts every allocation of the program, so a pair that allocates shows in allocs_per_pair
-std::size_t allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-// g++ sees through the replacement and takes free() after operator new for a mismatch
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
-#pragma GCC diagnostic pop
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -102,9 +80,9 @@ void HandOutAndTakeBack(benchmark::State& state) {
 
   std::size_t pairAllocations = 0;
   for (auto _ : state) {
-    const std::size_t before = allocations;
+    const std::size_t before = bench::Allocations();
     frameOfPairs();
-    pairAllocations += allocations - before;
+    pairAllocations += bench::Allocations() - before;
     state.PauseTiming();
     world.Step(1.0f / 60.0f);
     state.ResumeTiming();

@@ -10,29 +10,7 @@
 
 #include "core/process/process.h"
 #include "core/process/process_manager.h"
-
-namespace {
-
-// Counts every allocation of the program, so a pass that allocates shows in allocs_per_pass
-std::size_t allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-// g++ sees through the replacement and takes free() after operator new for a mismatch
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
-#pragma GCC diagnostic pop
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -78,13 +56,14 @@ void UpdateProcesses(benchmark::State& state) {
   // Let the retire and launch lists reach their working size first
   for (int warm = 0; warm < 4 * (period + 1); ++warm) manager.UpdateProcesses(1.0f / 60);
 
-  const std::size_t allocationsBefore = allocations;
+  const std::size_t allocationsBefore = bench::Allocations();
   for (auto _ : state) {
     manager.UpdateProcesses(1.0f / 60);
     benchmark::ClobberMemory();
   }
-  state.counters["allocs_per_pass"] = static_cast<double>(allocations - allocationsBefore) /
-                                      static_cast<double>(state.iterations());
+  state.counters["allocs_per_pass"] =
+      static_cast<double>(bench::Allocations() - allocationsBefore) /
+      static_cast<double>(state.iterations());
   state.counters["ns_per_process"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kProcesses,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
