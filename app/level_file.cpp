@@ -12,15 +12,6 @@
 #include "engine/world.h"
 
 namespace app {
-namespace {
-
-bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
-}
-
-}  // namespace
-
 engine::Template* LoadLevelFile(engine::World& world, const std::filesystem::path& file) {
   const std::string path = file.string();
   std::error_code error;
@@ -34,26 +25,10 @@ engine::Template* LoadLevelFile(engine::World& world, const std::filesystem::pat
     engine::Log::Error(fmt::format("{}: a level file must be a .json file", path));
     return nullptr;
   }
-  engine::Resources& resources = world.resources();
-  const std::string name = file.stem().string();
-  // Content is found by file name: a level named like other content would play that instead
-  const bool taken = resources.Exists(name);
-  if (!taken) {
-    std::filesystem::path folder = file.parent_path();
-    resources.AddContentDir(folder.empty() ? "." : folder);
-  }
-  auto clash = [&](const std::string& owner) {
-    engine::Log::Error(
-        fmt::format("{}: the name '{}' is already used by {}; give the level file another name",
-                    path, name, owner));
-    return nullptr;
-  };
-  engine::Asset* asset = resources.LoadAsset(name);
   // Otherwise the loader has said what is wrong with the file
-  if (!asset) return taken ? clash("the game's content") : nullptr;
+  engine::Asset* asset = world.resources().LoadContentFile(file);
+  if (!asset) return nullptr;
   auto* level = dynamic_cast<engine::Template*>(asset);
-  if (level && !SameFile(level->file(), file)) return clash(level->file().string());
-  if (!level && taken) return clash("the game's content");
   if (!level || level->isScene()) {
     engine::Log::Error(fmt::format(
         "{}: a level file holds one {{\"template\": {{...}}}}, not a scene or an asset", path));

@@ -40,6 +40,27 @@ void Resources::AddContentDir(const std::filesystem::path& folder) {
   }
 }
 
+Asset* Resources::LoadContentFile(const std::filesystem::path& file) {
+  const std::string name = file.stem().string();
+  std::error_code error;
+  if (auto known = index_.find(name); known != index_.end()) {
+    if (!std::filesystem::equivalent(known->second, file, error)) {
+      Log::Error(fmt::format("{}: the name '{}' is already used by {}; give the file another name",
+                             file.string(), name, known->second.string()));
+      return nullptr;
+    }
+  } else if (loaded_.contains(name)) {
+    Log::Error(
+        fmt::format("{}: the name '{}' is already used by the game's content; give the "
+                    "file another name",
+                    file.string(), name));
+    return nullptr;
+  } else {
+    index_.emplace(name, file);
+  }
+  return LoadAsset(name);
+}
+
 bool Resources::Exists(std::string_view name) const {
   return loaded_.contains(name) || index_.contains(name);
 }

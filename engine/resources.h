@@ -35,6 +35,9 @@ class Resources {
     return typed;
   }
   Asset* LoadAsset(std::string_view name);
+  // One content file from outside the content folders, found by its file name like the rest;
+  // null, with the error logged, when it cannot be read or its name is other content's
+  Asset* LoadContentFile(const std::filesystem::path& file);
   // Whether content of that name exists (loads nothing)
   bool Exists(std::string_view name) const;
 

@@ -404,9 +404,9 @@ TEST_F(GameRunnerTest, ABadLevelFileStopsTheStartNamingTheFileAndTheProblem) {
        "{}: the level has no LevelController on its root"},
       {"Level1.json", R"({"template": {"name": "Bay", )" + controller + "}}",
        "{}: the name 'Level1' is already used by " CREW_ESCAPE_CONTENT_DIR
-       "/levels/Level1.json; give the level file another name"},
+       "/levels/Level1.json; give the file another name"},
       {"Zone.json", R"({"template": {"name": "Bay", )" + controller + "}}",
-       "{}: the name 'Zone' is already used by the game's content"},
+       "{}: the name 'Zone' is already used by " CREW_ESCAPE_CONTENT_DIR "/materials/Zone.json"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fileName);
