@@ -242,10 +242,11 @@ void FieldOfView::DrawFieldOfView() {
   vertices.reserve(viewPoints.size() + 1);
   vertices.emplace_back(0.0f);
   for (const glm::vec3& point : viewPoints) vertices.emplace_back(toLocal * glm::vec4(point, 1.0f));
-  std::vector<uint32_t> triangles;
-  triangles.reserve(3 * (viewPoints.size() - 1));
+  std::vector<uint32_t> triangles(3 * (viewPoints.size() - 1));
   for (uint32_t i = 0; i + 1 < viewPoints.size(); ++i) {
-    triangles.insert(triangles.end(), {0u, i + 1, i + 2});
+    triangles[3 * i] = 0;
+    triangles[3 * i + 1] = i + 1;
+    triangles[3 * i + 2] = i + 2;
   }
   viewMesh->Clear();
   viewMesh->SetVertices(std::move(vertices));

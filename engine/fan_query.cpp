@@ -170,7 +170,8 @@ std::optional<RaycastHit> FanQuery::Raycast(glm::vec3 direction, float maxDistan
   if (!(length > 0.0f) || !(maxDistance >= 0.0f)) return std::nullopt;
   const btScalar reach = std::min(maxDistance, kMaxRayLength);
   const btVector3 unit = ToBullet(direction / length);
-  const btScalar angle = PseudoAngle(unit.x(), unit.z());
+  // Taken before normalising, which it does not depend on, so the two overlap
+  const btScalar angle = PseudoAngle(direction.x, direction.z);
   if (direction.y != 0.0f || reach > impl.reach || !(angle >= 0 && angle <= 4)) {
     return impl.scene.Raycast(impl.origin, direction, maxDistance, impl.layerMask,
                               impl.hitTriggers);
