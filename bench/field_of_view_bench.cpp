@@ -1,6 +1,7 @@
 // View-cone costs in a level-sized room of 60 wall boxes: one fan mesh build (901 rays and the
-// edge searches) beside 901 raw Bullet ray casts along the same rays, twenty cones' builds in one
-// frame, and one detection scan with 50 characters in range.
+// edge searches) beside 901 raw Bullet ray casts along the same rays, the same rays through the
+// general ray cast and through a fan query, twenty cones' builds in one frame, and one detection
+// scan with 50 characters in range.
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
@@ -187,6 +188,25 @@ void BM_GeneralRaycast901(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GeneralRaycast901)->ArgName("radius")->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// The same 901 rays through a fan query prepared for them, as a cone casts them
+void BM_FanQuery901(benchmark::State& state) {
+  Level level;
+  engine::PhysicsWorld& physics = level.world().physics();
+  physics.SyncTransforms();
+  physics.settings().autoSyncTransforms = false;
+  const float radius = static_cast<float>(state.range(0));
+  const glm::vec3 origin{0.0f, 0.1f, 0.0f};
+  engine::FanQuery fan(physics, origin, radius, LayerMask(Layer::Wall));
+  for (auto _ : state) {
+    fan.Prepare(origin, radius, LayerMask(Layer::Wall));
+    for (int i = 0; i <= 900; ++i) {
+      const float a = (30.0f - 45.0f + 0.1f * static_cast<float>(i)) * kDegToRad;
+      benchmark::DoNotOptimize(fan.Raycast({std::sin(a), 0.0f, std::cos(a)}, radius));
+    }
+  }
+}
+BENCHMARK(BM_FanQuery901)->ArgName("radius")->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 // Twenty cones about the room, each rebuilt once per frame
 void BM_TwentyCones(benchmark::State& state) {
