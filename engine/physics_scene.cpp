@@ -160,6 +160,7 @@ void PhysicsScene::AddBody(Rigidbody& rigidbody) {
 void PhysicsScene::RemoveBody(Rigidbody& rigidbody) {
   BodyEntry* body = rigidbody.entry_;
   if (!body) return;
+  Changed(false);
   world_.removeRigidBody(body->body.get());
   std::vector<ColliderEntry*> attached = body->solids;
   attached.insert(attached.end(), body->triggers.begin(), body->triggers.end());
@@ -218,6 +219,8 @@ bool PhysicsScene::GetIgnoreLayerCollision(int layerA, int layerB) const {
 
 void PhysicsScene::MarkPending(ColliderEntry& entry) {
   if (entry.pending) return;
+  // Queries flush first, so they will answer differently
+  Changed(false);
   entry.pending = true;
   pending_.push_back(&entry);
 }
@@ -241,6 +244,7 @@ void PhysicsScene::Attach(ColliderEntry& entry) {
   GameObject& object = collider.gameObject();
   const Transform& transform = object.transform();
   BodyEntry* body = NearestBody(object);
+  Changed(!body);
   entry.body = body;
   entry.trigger = collider.isTrigger();
   entry.geometry = ScaledGeometry(collider.shape(), transform.lossyScale());
@@ -272,6 +276,7 @@ void PhysicsScene::Attach(ColliderEntry& entry) {
 }
 
 void PhysicsScene::Detach(ColliderEntry& entry) {
+  Changed(!entry.body);
   if (entry.object) {
     world_.removeCollisionObject(entry.object.get());
     entry.object.reset();
@@ -302,6 +307,7 @@ BodyEntry* PhysicsScene::NearestBody(GameObject& object) const {
 }
 
 void PhysicsScene::RefreshShape(BodyEntry& body) {
+  Changed(false);
   btRigidBody& bullet = *body.body;
   const btTransform objectPose = ObjectPose(body);
   body.compound->recalculateLocalAabb();
@@ -380,6 +386,7 @@ void PhysicsScene::SyncBody(BodyEntry& body, std::vector<ColliderEntry*>& reatta
   CheckLayer(body.info, bullet, body.component->gameObject().layer());
   const glm::mat4& matrix = transform.localToWorldMatrix();
   if (matrix != body.seen) {
+    Changed(false);
     body.seen = matrix;
     const btTransform pose = PoseOf(transform) * body.frame;
     bullet.setWorldTransform(pose);
@@ -403,6 +410,7 @@ bool PhysicsScene::SyncAttached(BodyEntry& body, ColliderEntry& entry) {
   if (transform.parent() != entry.parent) return false;
   const glm::mat4& matrix = transform.localToWorldMatrix();
   if (matrix == entry.seen) return true;
+  Changed(false);
   entry.seen = matrix;
   const Collider& collider = *entry.component;
   if (!ScaledGeometry(collider.shape(), transform.lossyScale()).NearlyEquals(entry.geometry)) {
@@ -435,6 +443,7 @@ void PhysicsScene::SyncStatic(ColliderEntry& entry, std::vector<ColliderEntry*>&
   }
   const glm::mat4& matrix = transform.localToWorldMatrix();
   if (matrix == entry.seen) return;
+  Changed(true);
   entry.seen = matrix;
   const Collider& collider = *entry.component;
   if (!ScaledGeometry(collider.shape(), transform.lossyScale()).NearlyEquals(entry.geometry)) {
@@ -446,6 +455,7 @@ void PhysicsScene::SyncStatic(ColliderEntry& entry, std::vector<ColliderEntry*>&
 }
 
 void PhysicsScene::WriteBack() {
+  Changed(false);
   for (auto& entry : bodies_) {
     BodyEntry& body = *entry;
     if (body.kinematic) continue;
@@ -465,6 +475,11 @@ void PhysicsScene::WriteBack() {
       if (&rider->component->transform() == &transform) rider->seen = body.seen;
     }
   }
+}
+
+void PhysicsScene::Changed(bool staticSet) {
+  ++generation_;
+  if (staticSet) ++staticVersion_;
 }
 
 void PhysicsScene::CheckLayer(ObjectInfo& info, btCollisionObject& object, int layer) {

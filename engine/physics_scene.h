@@ -13,11 +13,22 @@
 
 #include "engine/physics_entries.h"
 #include "engine/physics_world.h"
+#include "engine/static_collider_grid.h"
 #include "engine/trigger_pairs.h"
 
 namespace engine {
 
 class GameObject;
+
+// Rays cast "to infinity" end here, far beyond any level
+inline constexpr float kMaxRayLength = 1e6f;
+
+// A collider that a fan of horizontal rays may hit, with its world pose and bounds
+struct FanCandidate {
+  const ColliderEntry* entry;
+  btTransform pose;
+  ShapeBounds bounds;
+};
 
 class PhysicsScene {
  public:
@@ -49,6 +60,13 @@ class PhysicsScene {
   std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, uint32_t layerMask,
                                        bool hitTriggers);
 
+  // After the synchronisation every query makes: the colliders on the mask that horizontal rays
+  // from `origin` reaching `reach` can hit. Static ones come from a grid of their footprints.
+  void GatherFan(const btVector3& origin, btScalar reach, uint32_t layerMask, bool hitTriggers,
+                 std::vector<FanCandidate>& out);
+  // Changes whenever a query could answer differently: a collider attached, detached or moved
+  uint64_t generation() const { return generation_; }
+
  private:
   class PairFilter : public btOverlapFilterCallback {
    public:
@@ -72,6 +90,8 @@ class PhysicsScene {
   bool SyncAttached(BodyEntry& body, ColliderEntry& entry);
   void SyncStatic(ColliderEntry& entry, std::vector<ColliderEntry*>& reattach);
   void WriteBack();
+  void Changed(bool staticSet);
+  void RebuildStaticGrid();
   void CheckLayer(ObjectInfo& info, btCollisionObject& object, int layer);
   void RefreshAllProxies();
   void DeliverTriggers();
@@ -95,6 +115,11 @@ class PhysicsScene {
   std::vector<ColliderEntry*> pending_;
   uint64_t nextId_ = 1;
   TriggerPairs triggerPairs_;
+  uint64_t generation_ = 0;
+  // Counts changes to the static colliders; the grid is rebuilt when it has moved on
+  uint64_t staticVersion_ = 1;
+  uint64_t gridVersion_ = 0;
+  StaticColliderGrid staticGrid_;
 };
 
 }  // namespace engine

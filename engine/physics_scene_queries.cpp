@@ -1,5 +1,5 @@
 // The queries of PhysicsScene: the broadphase finds candidate colliders along a ray or in a box,
-// and exact shape tests decide.
+// and exact shape tests decide; fans of horizontal rays gather their candidates once.
 #include <algorithm>
 #include <utility>
 
@@ -10,9 +10,6 @@
 
 namespace engine {
 namespace {
-
-// Rays cast "to infinity" end here, far beyond any level
-constexpr float kMaxRayLength = 1e6f;
 
 bool Accepts(const ColliderEntry& entry, uint32_t layerMask, bool hitTriggers) {
   if (entry.trigger && !hitTriggers) return false;
@@ -66,6 +63,17 @@ class BoxCandidates : public btBroadphaseAabbCallback {
  private:
   Visit& visit_;
 };
+
+// Horizontal rays from `origin` stay at its height
+bool FanReaches(const btVector3& boundsMin, const btVector3& boundsMax, const btVector3& origin,
+                btScalar reach) {
+  if (boundsMin.y() > origin.y() || boundsMax.y() < origin.y()) return false;
+  const btScalar dx =
+      std::max({boundsMin.x() - origin.x(), btScalar(0), origin.x() - boundsMax.x()});
+  const btScalar dz =
+      std::max({boundsMin.z() - origin.z(), btScalar(0), origin.z() - boundsMax.z()});
+  return dx * dx + dz * dz <= reach * reach;
+}
 
 bool Nearer(const RaycastHit& a, uint64_t aId, const RaycastHit& b, uint64_t bId) {
   return a.distance != b.distance ? a.distance < b.distance : aId < bId;
@@ -154,6 +162,48 @@ std::vector<Collider*> PhysicsScene::OverlapSphere(glm::vec3 center, float radiu
   colliders.reserve(found.size());
   for (ColliderEntry* entry : found) colliders.push_back(entry->component);
   return colliders;
+}
+
+void PhysicsScene::RebuildStaticGrid() {
+  std::vector<StaticColliderGrid::Item> items;
+  for (auto& entry : colliders_) {
+    if (entry->body || !entry->object) continue;
+    items.push_back({entry.get(), BoundsOf(entry->geometry, entry->object->getWorldTransform())});
+  }
+  staticGrid_.Build(std::move(items));
+  gridVersion_ = staticVersion_;
+}
+
+void PhysicsScene::GatherFan(const btVector3& origin, btScalar reach, uint32_t layerMask,
+                             bool hitTriggers, std::vector<FanCandidate>& out) {
+  out.clear();
+  PrepareQuery();
+  if (gridVersion_ != staticVersion_) RebuildStaticGrid();
+  auto consider = [&](const ColliderEntry& entry, const btTransform& pose,
+                      const ShapeBounds& bounds) {
+    if (FanReaches(bounds.min, bounds.max, origin, reach) &&
+        Accepts(entry, layerMask, hitTriggers)) {
+      out.push_back({&entry, pose, bounds});
+    }
+  };
+  staticGrid_.Query(origin.x() - reach, origin.x() + reach, origin.z() - reach, origin.z() + reach,
+                    [&](const StaticColliderGrid::Item& item) {
+                      consider(*item.entry, item.entry->object->getWorldTransform(), item.bounds);
+                    });
+  // Colliders riding bodies move at every step; there are few, so they are looked at directly
+  auto visitMoving = [&](ColliderEntry& entry, const btTransform& pose) {
+    consider(entry, pose, BoundsOf(entry.geometry, pose));
+  };
+  auto near = [&](const btCollisionObject& object) {
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    return proxy && FanReaches(proxy->m_aabbMin, proxy->m_aabbMax, origin, reach);
+  };
+  for (auto& body : bodies_) {
+    if (!body->solids.empty() && near(*body->body)) VisitColliders(*body->body, visitMoving);
+    for (ColliderEntry* trigger : body->triggers) {
+      if (near(*trigger->object)) VisitColliders(*trigger->object, visitMoving);
+    }
+  }
 }
 
 }  // namespace engine

@@ -154,8 +154,15 @@ std::optional<ShapeRayHit> RayShape(const ShapeGeometry& geometry, const btTrans
                                     const btVector3& origin, const btVector3& direction,
                                     btScalar maxDistance) {
   const btTransform inverse = pose.inverse();
-  const btVector3 o = inverse(origin);
-  const btVector3 d = inverse.getBasis() * direction;
+  return RayShapeLocal(geometry, pose.getBasis(), inverse(origin), inverse.getBasis() * direction,
+                       maxDistance);
+}
+
+std::optional<ShapeRayHit> RayShapeLocal(const ShapeGeometry& geometry, const btMatrix3x3& basis,
+                                         const btVector3& localOrigin,
+                                         const btVector3& localDirection, btScalar maxDistance) {
+  const btVector3& o = localOrigin;
+  const btVector3& d = localDirection;
   std::optional<LocalHit> hit;
   switch (geometry.kind) {
     case ColliderShape::Kind::Box:
@@ -169,7 +176,32 @@ std::optional<ShapeRayHit> RayShape(const ShapeGeometry& geometry, const btTrans
       break;
   }
   if (!hit || hit->t > maxDistance) return std::nullopt;
-  return ShapeRayHit{hit->t, pose.getBasis() * hit->normal};
+  return ShapeRayHit{hit->t, basis * hit->normal};
+}
+
+ShapeBounds BoundsOf(const ShapeGeometry& geometry, const btTransform& pose) {
+  const btMatrix3x3& basis = pose.getBasis();
+  btVector3 extent;
+  btVector3 center = pose.getOrigin();
+  switch (geometry.kind) {
+    case ColliderShape::Kind::Box:
+      for (int i = 0; i < 3; ++i) extent[i] = basis[i].absolute().dot(geometry.halfExtents);
+      break;
+    case ColliderShape::Kind::Sphere:
+      extent = btVector3(geometry.radius, geometry.radius, geometry.radius);
+      break;
+    case ColliderShape::Kind::Capsule: {
+      const btVector3 axis = basis.getColumn(geometry.axis) * geometry.halfHeight;
+      extent = axis.absolute() + btVector3(geometry.radius, geometry.radius, geometry.radius);
+      break;
+    }
+  }
+  // Far beyond the error of the exact tests, which work in the shape's frame
+  constexpr btScalar kAbsolute = 1e-4f;
+  constexpr btScalar kRelative = 1e-5f;
+  const btVector3 size = center.absolute() + extent;
+  const btVector3 pad = btVector3(kAbsolute, kAbsolute, kAbsolute) + size * kRelative;
+  return {center - extent - pad, center + extent + pad};
 }
 
 bool SphereOverlapsShape(const ShapeGeometry& geometry, const btTransform& pose,

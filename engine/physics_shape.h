@@ -37,6 +37,19 @@ struct ShapeRayHit {
 std::optional<ShapeRayHit> RayShape(const ShapeGeometry& geometry, const btTransform& pose,
                                     const btVector3& origin, const btVector3& direction,
                                     btScalar maxDistance);
+// RayShape with the origin and direction already in the shape's frame (`pose.inverse()` applied),
+// so that rays sharing an origin convert it once; the answers are RayShape's to the bit
+std::optional<ShapeRayHit> RayShapeLocal(const ShapeGeometry& geometry, const btMatrix3x3& basis,
+                                         const btVector3& localOrigin,
+                                         const btVector3& localDirection, btScalar maxDistance);
+
+// A world-aligned box around the shape, a little larger than it so that rounding never puts a
+// hit outside
+struct ShapeBounds {
+  btVector3 min;
+  btVector3 max;
+};
+ShapeBounds BoundsOf(const ShapeGeometry& geometry, const btTransform& pose);
 // Touching counts as overlapping
 bool SphereOverlapsShape(const ShapeGeometry& geometry, const btTransform& pose,
                          const btVector3& center, btScalar radius);

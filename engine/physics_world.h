@@ -64,6 +64,7 @@ class PhysicsWorld {
 
  private:
   friend class Collider;
+  friend class FanQuery;
   friend class Rigidbody;
 
   PhysicsScene& scene() { return *scene_; }

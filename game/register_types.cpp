@@ -3,6 +3,7 @@
 #include "actors/crewmate_handler.h"
 #include "actors/crowd_controller.h"
 #include "actors/field_of_view.h"
+#include "actors/hideable.h"
 #include "actors/level_controller.h"
 #include "actors/root_anim_crewmate.h"
 #include "core/register_core_types.h"
@@ -42,4 +43,5 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<CrewmateHandler>("CrewmateHandler");
   types.Register<RootAnimCrewmate>("RootAnimCrewmate");
   types.Register<FieldOfView>("FieldOfView");
+  types.Register<Hideable>("Hideable");
 }

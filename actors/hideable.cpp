@@ -1,0 +1,11 @@
+#include "actors/hideable.h"
+
+#include "engine/mesh_renderer.h"
+
+void Hideable::OnFOVEnter() {
+  if (auto* renderer = GetComponent<engine::MeshRenderer>()) renderer->SetEnabled(true);
+}
+
+void Hideable::OnFOVLeave() {
+  if (auto* renderer = GetComponent<engine::MeshRenderer>()) renderer->SetEnabled(false);
+}
