@@ -1,6 +1,7 @@
 #include "game/game_manager.h"
 
 #include "actors/level_controller.h"
+#include "ui/safe_area.h"
 #include "ui/ui_manager.h"
 
 void GameManager::Init() {
@@ -27,6 +28,11 @@ LevelController* GameManager::LoadLevel() {
     world().DestroyImmediate(instance);
   }
   return controller;
+}
+
+void GameManager::GetAllSafeArea() {
+  safeAreas.clear();
+  for (SafeArea* area : world().FindObjectsOfType<SafeArea>(true)) safeAreas.emplace_back(area);
 }
 
 void GameManager::OnApplicationPause(bool pause) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "core/singleton/singleton.h"
 #include "game/game_config.h"
@@ -12,17 +13,21 @@
 #include "game/weapon_config.h"
 
 class LevelController;
+class SafeArea;
 
 class GameManager : public Orvane::Core::Runtime::Singleton::Singleton<GameManager> {
  public:
   ::GameConfig* GameConfig = nullptr;
   std::unique_ptr<::PlayerProfile> PlayerProfile;
+  std::vector<engine::Ref<SafeArea>> safeAreas;
   ::WeaponConfig* WeaponConfig = nullptr;
   ::MaterialsConfig* MaterialsConfig = nullptr;
   ::LevelData* LevelData = nullptr;
 
   // The instance of the current level's template, or null when it cannot be made
   LevelController* LoadLevel();
+  // Collects every safe-area adapter of the loaded scenes
+  void GetAllSafeArea();
 
   void OnApplicationPause(bool pause) override;
   void OnApplicationQuit() override;

@@ -19,6 +19,7 @@
 #include "ui/bar_room.h"
 #include "ui/main_panel.h"
 #include "ui/panel_lose.h"
+#include "ui/safe_area.h"
 #include "ui/ui_manager.h"
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
@@ -37,6 +38,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<MainPanel>("MainPanel");
   types.Register<PanelLose>("PanelLose");
   types.Register<BarRoom>("BarRoom");
+  types.Register<SafeArea>("SafeArea");
   types.Register<CameraFollow>("CameraFollow");
   types.Register<LevelController>("LevelController");
   types.Register<CrowdController>("CrowdController");

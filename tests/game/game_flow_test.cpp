@@ -6,6 +6,7 @@
 
 #include "actors/level_controller.h"
 #include "engine/message_broker.h"
+#include "engine/rect_transform.h"
 #include "engine/virtual_joystick.h"
 #include "game/collision_tags.h"
 #include "game/game_controller.h"
@@ -13,6 +14,7 @@
 #include "game/game_events.h"
 #include "game/game_manager.h"
 #include "game_world.h"
+#include "ui/safe_area.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -107,6 +109,23 @@ TEST_F(GameFlowTest, TheUiFollowsTheSceneStateAndGameplayMode) {
   ui->PanelLose->Show();
   Controller().Retry();
   EXPECT_EQ(shown(), std::tuple(true, false, false, 1.0f)) << "a reload hides the lose panel";
+}
+
+TEST_F(GameFlowTest, SafeAreasAreCollectedAndFitTheScreen) {
+  StartGame();
+  auto manager = GameManager::Instance();
+  manager->GetAllSafeArea();
+  ASSERT_EQ(manager->safeAreas.size(), 1u);
+  auto* rect = manager->safeAreas[0]->GetComponent<engine::RectTransform>();
+  ASSERT_NE(rect, nullptr);
+  rect->anchorMin = glm::vec2(0.2f);
+  rect->anchorMax = glm::vec2(0.6f);
+  manager->safeAreas[0]->Refresh();
+  EXPECT_EQ(rect->anchorMin, glm::vec2(0.0f));
+  EXPECT_EQ(rect->anchorMax, glm::vec2(1.0f));
+  manager->safeAreas[0]->gameObject().SetActive(false);
+  manager->GetAllSafeArea();
+  EXPECT_EQ(manager->safeAreas.size(), 1u) << "inactive adapters count too";
 }
 
 TEST_F(GameFlowTest, LoadingReplacesTheLevelObjectBeforeTheNextIsCreated) {

@@ -1,0 +1,24 @@
+#include "ui/safe_area.h"
+
+#include "engine/game_object.h"
+#include "engine/rect_transform.h"
+#include "engine/renderer.h"
+
+engine::Rect SafeArea::ScreenSafeArea(const engine::World& world) {
+  const glm::ivec2 size = engine::Renderer::ScreenSizeOf(world);
+  return {0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y)};
+}
+
+void SafeArea::Refresh() {
+  auto* rect = gameObject().GetComponent<engine::RectTransform>();
+  if (!rect) return;
+  const glm::ivec2 size = engine::Renderer::ScreenSizeOf(world());
+  if (size.x <= 0 || size.y <= 0) return;
+  const engine::Rect safe = ScreenSafeArea(world());
+  const glm::vec2 screen(static_cast<float>(size.x), static_cast<float>(size.y));
+  // Anchors count from the bottom; the safe rectangle from the top
+  rect->anchorMin = glm::vec2(safe.x, screen.y - safe.y - safe.height) / screen;
+  rect->anchorMax = glm::vec2(safe.x + safe.width, screen.y - safe.y) / screen;
+  rect->sizeDelta = glm::vec2(0.0f);
+  rect->anchoredPosition = glm::vec2(0.0f);
+}

@@ -1,0 +1,18 @@
+// Fits its UI rectangle into the part of the screen that no notch or rounded corner covers.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/rect.h"
+
+class SafeArea : public engine::Component {
+ public:
+  // The screen's safe part in pixels, y down; desktop windows have no cut-outs
+  static engine::Rect ScreenSafeArea(const engine::World& world);
+
+  void Start() override { Refresh(); }
+  // Sets the anchors of the object's rectangle to the safe part of the screen
+  void Refresh();
+
+  template <class V>
+  void Reflect(V&) {}
+};
