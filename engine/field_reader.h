@@ -3,25 +3,24 @@
 // file, the object path and the field.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <nlohmann/json.hpp>
-
-#include <cmath>
-#include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
 
-#include "engine/field_traits.h"
 #include "engine/component.h"
 #include "engine/euler.h"
+#include "engine/field_traits.h"
 #include "engine/log.h"
 
 namespace engine {

@@ -2,13 +2,12 @@
 // FieldReader, used to clone live objects and to show them in the inspector.
 #pragma once
 
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
-
-#include <functional>
 #include <string>
 
 #include "engine/euler.h"

@@ -67,8 +67,12 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
   return attached;
 }
 
-bool GameObject::SendMessage(std::string_view name) { return Deliver(*this, name, false); }
-bool GameObject::BroadcastMessage(std::string_view name) { return Deliver(*this, name, true); }
+bool GameObject::SendMessage(std::string_view name) {
+  return Deliver(*this, name, false);
+}
+bool GameObject::BroadcastMessage(std::string_view name) {
+  return Deliver(*this, name, true);
+}
 
 std::string GameObject::Path() const {
   std::string path = name_;

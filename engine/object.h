@@ -55,8 +55,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* object) : object_(object), liveness_(object ? object->LivenessToken() : nullptr) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
   explicit operator bool() const { return object_ && liveness_->alive; }
   T* get() const { return *this ? object_ : nullptr; }

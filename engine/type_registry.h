@@ -58,7 +58,9 @@ class TypeRegistry {
     }
     entry.isAsset = std::is_base_of_v<Asset, T>;
     if constexpr (std::is_base_of_v<Component, T> &&
-                  requires(T& value, MessageCollector<T>& collector) { value.Reflect(collector); }) {
+                  requires(T & value, MessageCollector<T> & collector) {
+                    value.Reflect(collector);
+                  }) {
       MessageCollector<T> collector(entry.messages);
       T().Reflect(collector);
     }

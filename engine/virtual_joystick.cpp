@@ -1,7 +1,6 @@
 #include "engine/virtual_joystick.h"
 
 #include <glm/geometric.hpp>
-
 #include <map>
 
 namespace engine {
@@ -53,6 +52,8 @@ void VirtualJoystick::PointerUp() {
   OnPointerUp.Invoke();
 }
 
-void VirtualJoystick::OnDisable() { PointerUp(); }
+void VirtualJoystick::OnDisable() {
+  PointerUp();
+}
 
 }  // namespace engine
