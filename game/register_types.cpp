@@ -16,6 +16,7 @@
 #include "game/level_data.h"
 #include "game/materials_config.h"
 #include "game/weapon_config.h"
+#include "ui/bar_coin.h"
 #include "ui/bar_room.h"
 #include "ui/main_panel.h"
 #include "ui/panel_lose.h"
@@ -38,6 +39,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<MainPanel>("MainPanel");
   types.Register<PanelLose>("PanelLose");
   types.Register<BarRoom>("BarRoom");
+  types.Register<BarCoin>("BarCoin");
   types.Register<SafeArea>("SafeArea");
   types.Register<CameraFollow>("CameraFollow");
   types.Register<LevelController>("LevelController");

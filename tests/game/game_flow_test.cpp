@@ -14,6 +14,7 @@
 #include "game/game_events.h"
 #include "game/game_manager.h"
 #include "game_world.h"
+#include "ui/bar_coin.h"
 #include "ui/safe_area.h"
 #include "ui/ui_manager.h"
 
@@ -109,6 +110,30 @@ TEST_F(GameFlowTest, TheUiFollowsTheSceneStateAndGameplayMode) {
   ui->PanelLose->Show();
   Controller().Retry();
   EXPECT_EQ(shown(), std::tuple(true, false, false, 1.0f)) << "a reload hides the lose panel";
+}
+
+TEST_F(GameFlowTest, TheGoldCounterCountsToEveryNewTotal) {
+  StartGame();
+  auto coins = world_->FindObjectsOfType<BarCoin>();
+  ASSERT_EQ(coins.size(), 1u);
+  const engine::Text& label = *coins[0]->txCoin;
+  EXPECT_EQ(label.text, "0");
+  Profile().ChangeGold(350);
+  Step(9);
+  const int midway = std::stoi(label.text);
+  EXPECT_GT(midway, 0);
+  EXPECT_LT(midway, 350) << "it counts, it does not jump";
+  Step(12);
+  EXPECT_EQ(label.text, "350");
+  Profile().ChangeGold(-500);
+  Step(20);
+  EXPECT_EQ(label.text, "0");
+  // Disabled, it stops following gold until a new start
+  coins[0]->SetEnabled(false);
+  coins[0]->SetEnabled(true);
+  Profile().ChangeGold(40);
+  Step(20);
+  EXPECT_EQ(label.text, "0");
 }
 
 TEST_F(GameFlowTest, SafeAreasAreCollectedAndFitTheScreen) {
