@@ -93,20 +93,15 @@ bool GameRunner::UseLevelFile(engine::Template& level) {
 }
 
 void GameRunner::HandlePointer(const engine::PointerEvent& event) {
-  if (event.phase == engine::PointerPhase::Down && TapToPlay()) return;
   input_->HandlePointer(event);
 }
 
 void GameRunner::HandleKey(engine::Key key, bool down) {
-  if (down) TapToPlay();
+  // A keyboard player starts with the first steering key, as a tap on play would
+  if (down && onMainScreen_) {
+    if (auto ui = UIManager::Instance(); ui && ui->MainPanel) ui->MainPanel->TapToplay();
+  }
   input_->SetKey(key, down);
-}
-
-bool GameRunner::TapToPlay() {
-  if (!onMainScreen_) return false;
-  // The main panel's play control: until it is drawn, any press on the main screen plays
-  if (auto ui = UIManager::Instance(); ui && ui->MainPanel) ui->MainPanel->TapToplay();
-  return true;
 }
 
 void GameRunner::Pause(bool paused) {

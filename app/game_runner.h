@@ -43,8 +43,6 @@ class GameRunner {
   void HandleKey(engine::Key key, bool down);
 
  private:
-  // True when the press started play instead of reaching the game
-  bool TapToPlay();
   // Puts the --level-file template in place of every level; false when it cannot be played
   bool UseLevelFile(engine::Template& level);
   void Frame(float delta);

@@ -3,6 +3,7 @@
 #include "actors/crowd_controller.h"
 #include "actors/level_controller.h"
 #include "app/game_runner.h"
+#include "engine/object_path.h"
 #include "game/game_controller.h"
 
 namespace app {
@@ -56,6 +57,13 @@ void GameScriptActions::ReleaseJoystick() {
 void GameScriptActions::Screenshot(const std::filesystem::path& file) {
   // A failure is logged; the script goes on
   runner_.Screenshot(file);
+}
+
+std::string GameScriptActions::Tap(std::string_view path) {
+  engine::GameObject* object = engine::FindObjectByPath(runner_.world(), path);
+  const engine::TapResult result = runner_.input().ui().Tap(object);
+  if (result == engine::TapResult::Clicked) return {};
+  return std::string(engine::Describe(result));
 }
 
 std::optional<glm::vec2> GameScriptActions::CrowdPosition() {

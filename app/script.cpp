@@ -158,6 +158,13 @@ std::string FileName(std::string_view name, Arguments args, ScriptCommand& comma
   return {};
 }
 
+std::string ObjectPath(std::string_view name, Arguments args, ScriptCommand& command) {
+  if (args.empty()) return fmt::format("{} needs an object path such as PanelLose/Retry", name);
+  if (args.size() > 1) return fmt::format("{} takes one object path, got {}", name, args.size());
+  command.text = args[0];
+  return {};
+}
+
 struct CommandSyntax {
   std::string_view name;
   // The parser may refine it (pointer down, move, up)
@@ -178,6 +185,7 @@ constexpr CommandSyntax kCommands[] = {
     {"goto", Kind::Goto, WorldPoint},
     {"goto-object", Kind::GotoObject, ObjectName},
     {"screenshot", Kind::Screenshot, FileName},
+    {"tap", Kind::Tap, ObjectPath},
 };
 
 const CommandSyntax* FindCommand(std::string_view name) {

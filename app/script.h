@@ -27,6 +27,7 @@ struct ScriptCommand {
     Goto,
     GotoObject,
     Screenshot,
+    Tap,
   };
   Kind kind = Kind::Wait;
   // wait: the seconds to wait; goto, goto-object: the timeout
@@ -34,7 +35,7 @@ struct ScriptCommand {
   // pointer: screen pixels; joystick: the deflection; goto: the world point (x, z)
   glm::vec2 point{0.0f};
   engine::Key key = engine::Key::W;
-  // goto-object: the object's name; screenshot: the file
+  // goto-object: the object's name; screenshot: the file; tap: the UI element's object path
   std::string text;
   int line = 0;
 };

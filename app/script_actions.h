@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <glm/vec2.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/input_event.h"
@@ -24,6 +25,8 @@ class ScriptActions {
   virtual void HoldJoystick(glm::vec2 /*axes*/) {}
   virtual void ReleaseJoystick() {}
   virtual void Screenshot(const std::filesystem::path& /*file*/) {}
+  // Clicks the UI element at the object path; why it could not, empty when it did
+  virtual std::string Tap(std::string_view /*path*/) { return {}; }
 
   // The crowd marker's ground position, world (x, z); nullopt while there is no level
   virtual std::optional<glm::vec2> CrowdPosition() { return std::nullopt; }

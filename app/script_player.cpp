@@ -68,6 +68,11 @@ void ScriptPlayer::Step(double gameTime) {
       case Kind::Screenshot:
         actions_.Screenshot(command.text);
         break;
+      case Kind::Tap:
+        if (std::string why = actions_.Tap(command.text); !why.empty()) {
+          Fail(command, fmt::format("tap {}: {}", command.text, why));
+        }
+        break;
     }
     ++next_;
   }

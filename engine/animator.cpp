@@ -231,6 +231,18 @@ void Animator::Pose(const AnimationClip* clip) {
       case ClipMotion::Die:
         rotation = rotation * glm::angleAxis(glm::radians(-90.0f * phase), glm::vec3(1, 0, 0));
         break;
+      case ClipMotion::Hover:
+        position.y += 0.15f * wave;
+        rotation = rotation * glm::angleAxis(glm::radians(2.0f * wave), glm::vec3(0, 0, 1));
+        break;
+      case ClipMotion::TakeOff: {
+        // Lifts off slowly, then climbs away nose first, faster and faster
+        const float climb = phase * phase;
+        position.y += 1.0f * phase + 40.0f * climb * phase;
+        position.z += 25.0f * climb * phase;
+        rotation = rotation * glm::angleAxis(glm::radians(-25.0f * phase), glm::vec3(1, 0, 0));
+        break;
+      }
     }
   }
   target.SetLocalPosition(position);

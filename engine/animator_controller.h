@@ -37,7 +37,8 @@ struct AnimationEvent {
   }
 };
 
-enum class ClipMotion { None = 0, Idle = 1, Run = 2, Attack = 3, Die = 4 };
+// Hover and TakeOff move a vehicle: a slow float, and a climb that leaves the screen
+enum class ClipMotion { None = 0, Idle = 1, Run = 2, Attack = 3, Die = 4, Hover = 6, TakeOff = 7 };
 
 struct AnimationClip {
   std::string name;

@@ -307,6 +307,15 @@ void World::RunPendingStarts() {
   }
 }
 
+std::vector<GameObject*> World::Objects(bool includeInactive) const {
+  std::vector<GameObject*> found;
+  for (const auto& object : objects_) {
+    if (!object->IsAlive() || !object->scene() || !object->scene()->isLoaded) continue;
+    if (includeInactive || object->activeInHierarchy()) found.push_back(object.get());
+  }
+  return found;
+}
+
 void World::Step(float realDelta) {
   time_.frameCount++;
   time_.unscaledDeltaTime = realDelta;

@@ -69,6 +69,8 @@ class World {
   // Components of live objects that are active in the hierarchy, in creation order
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  // The live objects of the loaded scenes, in creation order
+  std::vector<GameObject*> Objects(bool includeInactive = false) const;
 
   // One frame of `realDelta` seconds of wall time
   void Step(float realDelta);

@@ -16,11 +16,16 @@
 #include "game/level_data.h"
 #include "game/materials_config.h"
 #include "game/weapon_config.h"
+#include "mechanisms/finish_trigger.h"
+#include "mechanisms/lock_controller.h"
+#include "mechanisms/trigger_object.h"
 #include "ui/bar_coin.h"
 #include "ui/bar_room.h"
 #include "ui/main_panel.h"
+#include "ui/panel_completed.h"
 #include "ui/panel_lose.h"
 #include "ui/safe_area.h"
+#include "ui/ui_game_play.h"
 #include "ui/ui_manager.h"
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
@@ -37,7 +42,9 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<GameController>("GameController");
   types.Register<UIManager>("UIManager");
   types.Register<MainPanel>("MainPanel");
+  types.Register<PanelCompleted>("PanelCompleted");
   types.Register<PanelLose>("PanelLose");
+  types.Register<UIGamePlay>("UIGamePlay");
   types.Register<BarRoom>("BarRoom");
   types.Register<BarCoin>("BarCoin");
   types.Register<SafeArea>("SafeArea");
@@ -48,4 +55,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<RootAnimCrewmate>("RootAnimCrewmate");
   types.Register<FieldOfView>("FieldOfView");
   types.Register<Hideable>("Hideable");
+  types.Register<FinishTrigger>("FinishTrigger");
+  types.Register<TriggerObject>("TriggerObject");
+  types.Register<LockController>("LockController");
 }

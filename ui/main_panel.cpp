@@ -16,10 +16,13 @@ void MainPanel::TapToplay() {
 }
 
 void MainPanel::Show() {
-  gameObject().SetActive(true);
-  world().events().Emit("panel_shown", {{"panel", "main"}});
+  const bool wasVisible = IsVisible();
+  BaseUI::Show();
+  if (!wasVisible && IsVisible()) world().events().Emit("panel_shown", {{"panel", "Main"}});
 }
 
 void MainPanel::Hide() {
-  gameObject().SetActive(false);
+  const bool wasVisible = IsVisible();
+  BaseUI::Hide();
+  if (wasVisible && !IsVisible()) world().events().Emit("panel_hidden", {{"panel", "Main"}});
 }

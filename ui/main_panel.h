@@ -2,19 +2,26 @@
 #pragma once
 
 #include "engine/text.h"
+#include "ui/base_ui.h"
 
-class MainPanel : public engine::Component {
+class MainPanel : public BaseUI {
  public:
   engine::Ref<engine::Text> txtLevel;
 
+  void Start() override { SetInfor(); }
+  void SetInfor() { Show(); }
   void DisplayLevel(int level);
   // Bound to the play control
   void TapToplay();
-  void Show();
-  void Hide();
+  void OnHide() { Hide(); }
+
+  void Show() override;
+  void Hide() override;
 
   template <class V>
   void Reflect(V& v) {
+    BaseUI::Reflect(v);
     v("txtLevel", txtLevel);
+    v.Message("TapToplay", &MainPanel::TapToplay);
   }
 };

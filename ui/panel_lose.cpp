@@ -1,12 +1,28 @@
 #include "ui/panel_lose.h"
 
 #include "engine/world.h"
+#include "game/game_controller.h"
+#include "ui/ui_manager.h"
 
 void PanelLose::Show() {
-  gameObject().SetActive(true);
-  world().events().Emit("panel_shown", {{"panel", "lose"}});
+  const bool wasVisible = View && View->IsVisible();
+  if (View) View->Show();
+  if (!wasVisible) world().events().Emit("panel_shown", {{"panel", "Lose"}});
 }
 
 void PanelLose::Hide() {
-  gameObject().SetActive(false);
+  const bool wasVisible = View && View->IsVisible();
+  if (View) View->Hide();
+  if (wasVisible) world().events().Emit("panel_hidden", {{"panel", "Lose"}});
+}
+
+void PanelLose::OnClickRetry() {
+  if (auto ui = UIManager::Instance(); ui && ui->MainPanel) ui->MainPanel->SetInfor();
+  if (auto controller = GameController::Instance()) controller->LoadLevel();
+  Hide();
+}
+
+void PanelLose::OnSkip() {
+  if (auto controller = GameController::Instance()) controller->NextLevel();
+  Hide();
 }

@@ -1,10 +1,26 @@
 #include "ui/ui_manager.h"
 
 #include "engine/message_broker.h"
+#include "engine/tween_manager.h"
+#include "engine/world.h"
 #include "game/game_enums.h"
+#include "game/game_manager.h"
+
+namespace {
+void SetGroup(const engine::Ref<engine::CanvasGroup>& group, bool show) {
+  if (!group) return;
+  group->interactable = show;
+  group->alpha = show ? 1.0f : 0.0f;
+}
+}  // namespace
 
 void UIManager::Init() {
   RegisterStateScene();
+}
+
+void UIManager::Start() {
+  // The shared backdrop waits off screen until a view asks for it
+  if (background) background->Hide(true);
 }
 
 void UIManager::RegisterStateScene() {
@@ -12,20 +28,74 @@ void UIManager::RegisterStateScene() {
   // Subscribed once for the application; the handle keeps a dead manager from being reached
   engine::Ref<UIManager> self(this);
   broker.Subscribe<StateScene>([self](const StateScene& state) {
-    if (!self || (state != StateScene::Main && state != StateScene::GamePlay)) return;
-    const bool playing = state == StateScene::GamePlay;
-    if (self->PanelLose) self->PanelLose->Hide();
-    if (self->BarRoom) self->BarRoom->gameObject().SetActive(playing);
-    if (!self->MainPanel) return;
-    if (playing) {
-      self->MainPanel->Hide();
-    } else {
-      self->MainPanel->Show();
-    }
+    if (self) self->OnStateScene(state);
   });
   broker.Subscribe<TypeGamePlay>([self](const TypeGamePlay& mode) {
-    if (!self || !self->BarRoom) return;
-    if (mode == TypeGamePlay::Level) self->BarRoom->transform().SetLocalScale(glm::vec3(1.0f));
-    if (mode == TypeGamePlay::Object) self->BarRoom->transform().SetLocalScale(glm::vec3(0.0f));
+    if (self) self->OnTypeGamePlay(mode);
   });
+}
+
+void UIManager::OnStateScene(StateScene state) {
+  if (state != StateScene::Main && state != StateScene::GamePlay) return;
+  const bool playing = state == StateScene::GamePlay;
+  if (PanelCompleted) PanelCompleted->Hide();
+  if (PanelLose) PanelLose->Hide();
+  if (BarRoom) BarRoom->gameObject().SetActive(playing);
+  if (!MainPanel) return;
+  if (playing) {
+    MainPanel->Hide();
+  } else {
+    MainPanel->Show();
+  }
+}
+
+void UIManager::OnTypeGamePlay(TypeGamePlay mode) {
+  if (!BarRoom) return;
+  if (mode == TypeGamePlay::Level) BarRoom->transform().SetLocalScale(glm::vec3(1.0f));
+  if (mode == TypeGamePlay::Object) BarRoom->transform().SetLocalScale(glm::vec3(0.0f));
+}
+
+void UIManager::SetShowMainUI(bool show) {
+  showMainUI = show;
+  if (BarRoom) BarRoom->transform().SetLocalScale(glm::vec3(show ? 1.0f : 0.0f));
+  SetGroup(groupMainPanel, show);
+}
+
+void UIManager::SetShowGameOver(bool show) {
+  showGameOver = show;
+  SetGroup(groupCompleted, show);
+  SetGroup(groupLose, show);
+}
+
+void UIManager::ShowCompleted() {
+  if (!showGameOver) {
+    if (PanelCompleted) PanelCompleted->OnClickNext();
+    return;
+  }
+  AfterResultDelay([](UIManager& ui) {
+    if (ui.PanelCompleted) ui.PanelCompleted->Show();
+  });
+}
+
+void UIManager::ShowLose() {
+  if (!showGameOver) {
+    if (PanelLose) PanelLose->OnClickRetry();
+    return;
+  }
+  AfterResultDelay([](UIManager& ui) {
+    if (ui.PanelLose) ui.PanelLose->Show();
+  });
+}
+
+void UIManager::AfterResultDelay(std::function<void(UIManager&)> show) {
+  auto manager = GameManager::Instance();
+  const float delay = manager && manager->GameConfig ? manager->GameConfig->timedelayLose : 0.0f;
+  engine::Ref<UIManager> self(this);
+  world()
+      .tweens()
+      .DelayedCall(delay,
+                   [self, show = std::move(show)] {
+                     if (self) show(*self);
+                   })
+      .SetUpdate(true);
 }

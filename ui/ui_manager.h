@@ -1,21 +1,48 @@
-// The singleton that owns the main scene's panels.
+// The singleton that owns the main scene's panels and switches them with the scene state.
 #pragma once
 
+#include <functional>
+
 #include "core/singleton/singleton.h"
+#include "engine/canvas_group.h"
+#include "engine/ui_view.h"
+#include "game/game_enums.h"
 #include "ui/bar_room.h"
 #include "ui/main_panel.h"
+#include "ui/panel_completed.h"
 #include "ui/panel_lose.h"
 
 class UIManager : public Orvane::Core::Runtime::Singleton::Singleton<UIManager> {
  public:
+  // Off: a result is applied at once, without its panel
+  bool showGameOver = false;
+  bool showMainUI = false;
   engine::Ref<::MainPanel> MainPanel;
+  engine::Ref<::PanelCompleted> PanelCompleted;
   engine::Ref<::PanelLose> PanelLose;
+  engine::Ref<engine::CanvasGroup> groupMainPanel;
+  engine::Ref<engine::CanvasGroup> groupCompleted;
+  engine::Ref<engine::CanvasGroup> groupLose;
   engine::Ref<::BarRoom> BarRoom;
+
+  void Start() override;
+  void SetShowMainUI(bool show);
+  void SetShowGameOver(bool show);
+  void ShowButtons(bool) {}
+  void ShowCompleted();
+  void ShowLose();
 
   template <class V>
   void Reflect(V& v) {
+    v("background", background);
+    v("showGameOver", showGameOver);
+    v("showMainUI", showMainUI);
     v("MainPanel", MainPanel);
+    v("PanelCompleted", PanelCompleted);
     v("PanelLose", PanelLose);
+    v("groupMainPanel", groupMainPanel);
+    v("groupCompleted", groupCompleted);
+    v("groupLose", groupLose);
     v("BarRoom", BarRoom);
   }
 
@@ -24,4 +51,10 @@ class UIManager : public Orvane::Core::Runtime::Singleton::Singleton<UIManager> 
 
  private:
   void RegisterStateScene();
+  void OnStateScene(StateScene state);
+  void OnTypeGamePlay(TypeGamePlay mode);
+  // After GameConfig.timedelayLose seconds of unscaled time
+  void AfterResultDelay(std::function<void(UIManager&)> show);
+
+  engine::Ref<engine::UIView> background;
 };

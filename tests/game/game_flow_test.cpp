@@ -95,8 +95,8 @@ TEST_F(GameFlowTest, TheUiFollowsTheSceneStateAndGameplayMode) {
   auto& broker = engine::MessageBroker::Default();
   auto shown = [&] {
     return std::tuple(
-        ui->MainPanel->gameObject().activeSelf(), ui->BarRoom->gameObject().activeSelf(),
-        ui->PanelLose->gameObject().activeSelf(), ui->BarRoom->transform().localScale().x);
+        ui->MainPanel->IsVisible(), ui->BarRoom->gameObject().activeSelf(),
+        ui->PanelLose->View->IsVisible(), ui->BarRoom->transform().localScale().x);
   };
   EXPECT_EQ(shown(), std::tuple(true, false, false, 1.0f)) << "a load shows the main panel";
   broker.Publish(StateScene::GamePlay);
@@ -140,7 +140,7 @@ TEST_F(GameFlowTest, SafeAreasAreCollectedAndFitTheScreen) {
   StartGame();
   auto manager = GameManager::Instance();
   manager->GetAllSafeArea();
-  ASSERT_EQ(manager->safeAreas.size(), 1u);
+  ASSERT_EQ(manager->safeAreas.size(), 2u) << "the HUD and the main panel keep clear of cut-outs";
   auto* rect = manager->safeAreas[0]->GetComponent<engine::RectTransform>();
   ASSERT_NE(rect, nullptr);
   rect->anchorMin = glm::vec2(0.2f);
@@ -150,7 +150,7 @@ TEST_F(GameFlowTest, SafeAreasAreCollectedAndFitTheScreen) {
   EXPECT_EQ(rect->anchorMax, glm::vec2(1.0f));
   manager->safeAreas[0]->gameObject().SetActive(false);
   manager->GetAllSafeArea();
-  EXPECT_EQ(manager->safeAreas.size(), 1u) << "inactive adapters count too";
+  EXPECT_EQ(manager->safeAreas.size(), 2u) << "inactive adapters count too";
 }
 
 TEST_F(GameFlowTest, LoadingReplacesTheLevelObjectBeforeTheNextIsCreated) {

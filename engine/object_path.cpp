@@ -1,0 +1,45 @@
+#include "engine/object_path.h"
+
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string_view> Split(std::string_view path) {
+  std::vector<std::string_view> names;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = std::min(path.find('/', start), path.size());
+    names.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
+bool Matches(const Transform& last, const std::vector<std::string_view>& names) {
+  const Transform* at = &last;
+  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+    if (!at || at->gameObject()->name() != *name) return false;
+    at = at->parent();
+  }
+  return true;
+}
+
+}  // namespace
+
+GameObject* FindObjectByPath(const World& world, std::string_view path) {
+  const std::vector<std::string_view> names = Split(path);
+  GameObject* inactive = nullptr;
+  for (GameObject* object : world.Objects(true)) {
+    if (!Matches(object->transform(), names)) continue;
+    if (object->activeInHierarchy()) return object;
+    if (!inactive) inactive = object;
+  }
+  return inactive;
+}
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+// Marks objects of a level template; it has no behaviour of its own.
+#pragma once
+
+#include "engine/component.h"
+
+class LockController : public engine::Component {
+ public:
+  template <class V>
+  void Reflect(V&) {}
+};

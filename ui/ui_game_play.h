@@ -1,0 +1,18 @@
+// The in-game HUD's skip control: skips the level the player is stuck on.
+#pragma once
+
+#include "engine/component.h"
+
+class UIGamePlay : public engine::Component {
+ public:
+  // Bound to the skip control
+  void Skip();
+
+  template <class V>
+  void Reflect(V& v) {
+    v.Message("Skip", &UIGamePlay::Skip);
+  }
+
+ private:
+  void OnRewarded();
+};
