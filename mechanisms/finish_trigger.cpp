@@ -36,7 +36,7 @@ void FinishTrigger::ActionFly() {
   auto& level = GameController::Instance()->CurrentLevel;
   if (level->CrowdController) level->CrowdController->Show(false);
   if (AnimController) AnimController->SetTrigger("Fly");
-  world().events().Emit("spaceship_takeoff", {});
+  world().events().Emit("spaceship_takeoff");
   world()
       .tweens()
       .DelayedCall(kPanelDelay,

@@ -15,5 +15,6 @@ class BarRoom : public engine::Component {
   void Reflect(V& v) {
     v("txtCrewmate", txtCrewmate);
     v("btnRetry", btnRetry);
+    v.Message("OnClickRetry", &BarRoom::OnClickRetry);
   }
 };

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "actors/level_controller.h"
+#include "engine/event_system.h"
+#include "engine/object_path.h"
+#include "engine/virtual_joystick.h"
+#include "game/collision_tags.h"
+#include "game/game_controller.h"
+#include "game/game_manager.h"
+#include "game_world.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+// The shipped game scene with its panels, driven the way a player drives it: taps on controls
+class ResultPanelsTest : public GameWorldTest {
+ protected:
+  void SetUp() override {
+    MakeWorld();
+    world_->events().SetObserver([this](const nlohmann::ordered_json& line) {
+      const std::string name = line["event"];
+      if (name == "panel_shown" || name == "panel_hidden") panelEvents.push_back(line);
+    });
+    ASSERT_TRUE(world_->scenes().LoadScene(SceneIndex::Main));
+    Step();
+    ui = UIManager::Instance().get();
+    panel = ui->PanelCompleted.get();
+  }
+
+  engine::TapResult Tap(std::string_view path) {
+    engine::EventSystem events(*world_);
+    return events.Tap(engine::FindObjectByPath(*world_, path));
+  }
+  // Seconds of game time at the fixed step
+  void Wait(float seconds) { Step(static_cast<int>(seconds / kStep + 0.5f)); }
+  LevelController& Level() { return *GameController::Instance()->CurrentLevel; }
+  ResourceProfile& Profile() { return GameManager::Instance()->PlayerProfile->ResourceProfile; }
+  // As if the crowd reached the ship with this many crewmates
+  void Win(int crewmates) {
+    Level().TotalCrewmateSelect = crewmates;
+    panel->Show();
+  }
+  bool ContinueShown() { return panel->btContinue->gameObject().activeInHierarchy(); }
+
+  UIManager* ui = nullptr;
+  PanelCompleted* panel = nullptr;
+  std::vector<nlohmann::ordered_json> panelEvents;
+};
+
+TEST_F(ResultPanelsTest, TripledGoldIsCreditedOnContinue) {
+  Win(4);
+  EXPECT_EQ(panel->txtGold->text, "400");
+  EXPECT_EQ(Tap("PanelCompleted/X3"), engine::TapResult::Clicked);
+  Wait(0.5f);
+  const int midway = std::stoi(panel->txtGold->text);
+  EXPECT_GT(midway, 400);
+  EXPECT_LT(midway, 1200) << "the label counts up";
+  Wait(0.6f);
+  EXPECT_EQ(panel->txtGold->text, "1200");
+  EXPECT_EQ(Tap("PanelCompleted/X3"), engine::TapResult::NotInteractable) << "x3 is taken once";
+  Wait(1.0f);
+  const int gold = Profile().Gold;
+  ASSERT_EQ(Tap("PanelCompleted/Continue"), engine::TapResult::Clicked);
+  EXPECT_EQ(Profile().Gold, gold + 1200);
+  EXPECT_EQ(Profile().Level, 2);
+}
+
+TEST_F(ResultPanelsTest, ContinueAppearsAfterTwoUnscaledSecondsAndCreditsTheGoldOfThatMoment) {
+  world_->time().timeScale = 0.0f;
+  Win(4);
+  Wait(1.9f);
+  EXPECT_FALSE(ContinueShown()) << "continue waits 2 s";
+  EXPECT_EQ(Tap("PanelCompleted/Continue"), engine::TapResult::Inactive);
+  Wait(0.2f);
+  EXPECT_TRUE(ContinueShown()) << "the wait ignores the time scale";
+  world_->time().timeScale = 1.0f;
+
+  ASSERT_EQ(Tap("PanelCompleted/X3"), engine::TapResult::Clicked);
+  Wait(0.3f);
+  const int gold = Profile().Gold;
+  ASSERT_EQ(Tap("PanelCompleted/Continue"), engine::TapResult::Clicked);
+  EXPECT_EQ(Profile().Gold, gold + 400) << "the count-up had not finished";
+}
+
+TEST_F(ResultPanelsTest, EveryWinOffersTheMultiplierAgain) {
+  Win(2);
+  ASSERT_EQ(Tap("PanelCompleted/X3"), engine::TapResult::Clicked);
+  Wait(2.1f);
+  ASSERT_EQ(Tap("PanelCompleted/Continue"), engine::TapResult::Clicked);
+  Wait(0.5f);
+  Win(3);
+  EXPECT_EQ(panel->txtGold->text, "300");
+  EXPECT_EQ(Tap("PanelCompleted/X3"), engine::TapResult::Clicked);
+}
+
+TEST_F(ResultPanelsTest, AWinWithoutCrewmatesShowsAndCreditsNothing) {
+  Win(0);
+  EXPECT_EQ(panel->txtGold->text, "0");
+  Wait(2.1f);
+  const int gold = Profile().Gold;
+  ASSERT_EQ(Tap("PanelCompleted/Continue"), engine::TapResult::Clicked);
+  EXPECT_EQ(Profile().Gold, gold);
+}
+
+TEST_F(ResultPanelsTest, PanelEventsNameThePanelAndItsGold) {
+  Tap("MainPanel/Play");
+  Win(3);
+  Wait(2.1f);
+  Tap("PanelCompleted/Continue");
+  std::vector<std::string> seen;
+  for (const auto& line : panelEvents) {
+    std::string entry = line["event"].get<std::string>() + " " + line["panel"].get<std::string>();
+    if (line.contains("gold")) entry += " " + std::to_string(line["gold"].get<int>());
+    seen.push_back(entry);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"panel_shown Main", "panel_hidden Main",
+                                            "panel_shown Completed 300",
+                                            "panel_hidden Completed 300", "panel_shown Main"}));
+}
+
+TEST_F(ResultPanelsTest, ALossOpensTheLosePanelAtOnce) {
+  Tap("MainPanel/Play");
+  Level().UpdateCrewmate();
+  EXPECT_TRUE(ui->PanelLose->View->IsVisible());
+  EXPECT_FALSE(GameController::Instance()->Joystick->enabled());
+}
+
+TEST_F(ResultPanelsTest, RetryReloadsTheLevelAndSkipAdvancesIt) {
+  struct Case {
+    const char* control;
+    int level;
+  };
+  for (const Case& c : {Case{"PanelLose/Retry", 1}, Case{"PanelLose/Skip", 2},
+                        Case{"BarRoom/Retry", 2}, Case{"UIGamePlay/Skip", 3}}) {
+    SCOPED_TRACE(c.control);
+    Tap("MainPanel/Play");
+    Level().UpdateCrewmate();
+    Wait(0.5f);
+    engine::Ref<LevelController> before = GameController::Instance()->CurrentLevel;
+    ASSERT_EQ(Tap(c.control), engine::TapResult::Clicked);
+    EXPECT_EQ(Profile().Level, c.level);
+    EXPECT_FALSE(before) << "a new level object replaces the old one";
+    EXPECT_TRUE(ui->MainPanel->IsVisible());
+    EXPECT_FALSE(ui->PanelLose->View->IsVisible());
+    Wait(0.5f);
+  }
+}
+
+TEST_F(ResultPanelsTest, WithoutResultPanelsResultsApplyAtOnce) {
+  ui->SetShowGameOver(false);
+  ui->ShowLose();
+  EXPECT_EQ(Profile().Level, 1) << "a loss replays the level";
+  EXPECT_FALSE(ui->PanelLose->View->IsVisible());
+  Win(2);
+  panel->Hide();
+  Wait(0.5f);
+  const int gold = Profile().Gold;
+  ui->ShowCompleted();
+  EXPECT_EQ(Profile().Level, 2);
+  EXPECT_EQ(Profile().Gold, gold + 200) << "the gold of the panel's last showing";
+}
+
+TEST_F(ResultPanelsTest, WithResultPanelsTheyOpenAfterTheUnscaledResultDelay) {
+  const float delay = GameManager::Instance()->GameConfig->timedelayLose;
+  world_->time().timeScale = 0.0f;
+  ui->ShowLose();
+  EXPECT_FALSE(ui->PanelLose->View->IsVisible());
+  Wait(delay + 0.1f);
+  EXPECT_TRUE(ui->PanelLose->View->IsVisible());
+  ui->ShowCompleted();
+  Wait(delay + 0.1f);
+  EXPECT_TRUE(panel->View->IsVisible());
+}
+
+TEST_F(ResultPanelsTest, GroupSwitchesFadeAndLockTheirPanels) {
+  ui->SetShowMainUI(false);
+  EXPECT_EQ(ui->groupMainPanel->alpha, 0.0f);
+  EXPECT_EQ(ui->BarRoom->transform().localScale(), glm::vec3(0.0f));
+  EXPECT_EQ(Tap("MainPanel/Play"), engine::TapResult::NotInteractable);
+  ui->SetShowMainUI(true);
+  ui->SetShowGameOver(false);
+  EXPECT_EQ(ui->groupCompleted->alpha, 0.0f);
+  EXPECT_FALSE(ui->groupLose->interactable);
+  EXPECT_EQ(Tap("MainPanel/Play"), engine::TapResult::Clicked);
+}
+
+TEST_F(ResultPanelsTest, ScriptPathsReachEveryControl) {
+  for (const char* path :
+       {"MainPanel/Play", "PanelCompleted/X3", "PanelCompleted/Continue", "PanelLose/Retry",
+        "PanelLose/Skip", "BarRoom/Retry", "UIGamePlay/Skip"}) {
+    engine::GameObject* object = engine::FindObjectByPath(*world_, path);
+    ASSERT_NE(object, nullptr) << path;
+    EXPECT_NE(object->GetComponent<engine::Selectable>(), nullptr) << path;
+  }
+}
+
+}  // namespace
