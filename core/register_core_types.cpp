@@ -2,6 +2,7 @@
 
 #include "core/process/process_rythmer.h"
 #include "core/tick/tick_manager.h"
+#include "core/tutorial/guide_mask.h"
 #include "engine/type_registry.h"
 
 namespace Orvane::Core::Runtime {
@@ -9,6 +10,7 @@ namespace Orvane::Core::Runtime {
 void RegisterCoreTypes(engine::TypeRegistry& types) {
   types.Register<Process::ProcessRythmer>("ProcessRythmer");
   types.Register<TickManager::TickManager>("TickManager");
+  types.Register<Tutorial::GuideMask>("GuideMask");
 }
 
 }  // namespace Orvane::Core::Runtime

@@ -59,6 +59,8 @@ class UiEventsTest : public UiFixture {
 };
 
 TEST_F(UiEventsTest, APressHitsTheTopmostTargetInDrawingOrder) {
+  // Neither an image nor a label
+  class Swatch : public Graphic {};
   struct Case {
     const char* name;
     std::function<std::string()> build;
@@ -91,6 +93,12 @@ TEST_F(UiEventsTest, APressHitsTheTopmostTargetInDrawingOrder) {
          Panel("Under", {540, 960}, {400, 400});
          Panel("Glass", {540, 960}, {400, 400}).GetComponent<UIImage>()->raycastTarget = false;
          return "Under";
+       }},
+      {"a graphic of its own kind takes presses",
+       [&] {
+         Panel("Beneath", {540, 960}, {400, 400});
+         Element("Own", {540, 960}, {400, 400}).AddComponent<Swatch>();
+         return "Own";
        }},
       {"labels let presses through",
        [&] {
