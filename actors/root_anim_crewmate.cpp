@@ -1,6 +1,7 @@
 #include "actors/root_anim_crewmate.h"
 
 #include "actors/crewmate_handler.h"
+#include "actors/weapon_item.h"
 #include "engine/rigidbody.h"
 #include "engine/tween_manager.h"
 #include "engine/world.h"
@@ -58,6 +59,16 @@ void RootAnimCrewmate::SetDie(Weapon) {
 
 void RootAnimCrewmate::SetDefault() {
   if (AnimController) AnimController->SetBool("Die", false);
+}
+
+void RootAnimCrewmate::AddWeapon(WeaponItem& item) {
+  if (!CrewmateHandler || CrewmateHandler->Weapon != Weapon::None || item.IsUsed) return;
+  CrewmateHandler->SetWeapon(item.Weapon);
+  // The weapon's own idle and run clips play at once, not from the next idle or run
+  SetWeaponValue(item.Weapon);
+  item.Hide();
+  world().events().Emit("weapon_picked", {{"name", CrewmateHandler->name()},
+                                          {"weapon", static_cast<int>(item.Weapon)}});
 }
 
 void RootAnimCrewmate::EventAttack() {

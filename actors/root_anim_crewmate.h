@@ -10,6 +10,7 @@
 #include "game/game_enums.h"
 
 class CrewmateHandler;
+class WeaponItem;
 
 class RootAnimCrewmate : public RootAnim {
  public:
@@ -25,6 +26,8 @@ class RootAnimCrewmate : public RootAnim {
   void SetAttack(Weapon weapon, BaseCharacter& target);
   void SetDie(Weapon weapon);
   void SetDefault();
+  // Takes the pickup's weapon unless the crewmate already holds one or the pickup is used
+  void AddWeapon(WeaponItem& item);
 
   void EventStartAttack() {}
   void EventAttack();

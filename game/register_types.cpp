@@ -5,7 +5,9 @@
 #include "actors/field_of_view.h"
 #include "actors/hideable.h"
 #include "actors/level_controller.h"
+#include "actors/range_weapon.h"
 #include "actors/root_anim_crewmate.h"
+#include "actors/weapon_item.h"
 #include "core/register_core_types.h"
 #include "engine/type_registry.h"
 #include "game/camera_follow.h"
@@ -58,4 +60,6 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<FinishTrigger>("FinishTrigger");
   types.Register<TriggerObject>("TriggerObject");
   types.Register<LockController>("LockController");
+  types.Register<WeaponItem>("WeaponItem");
+  types.Register<RangeWeapon>("RangeWeapon");
 }
