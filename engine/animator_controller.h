@@ -37,7 +37,7 @@ struct AnimationEvent {
   }
 };
 
-enum class ClipMotion { None = 0, Idle = 1, Run = 2, Attack = 3, Die = 4 };
+enum class ClipMotion { None = 0, Idle = 1, Run = 2, Attack = 3, Die = 4, Lunge = 5 };
 
 struct AnimationClip {
   std::string name;
