@@ -2,6 +2,7 @@
 
 #include "actors/crewmate_handler.h"
 #include "actors/crowd_controller.h"
+#include "actors/imposter_handler.h"
 #include "engine/message_broker.h"
 #include "game/game_controller.h"
 #include "game/game_enums.h"
@@ -37,5 +38,9 @@ void LevelController::GetInfo() {
   Crewmates.clear();
   for (CrewmateHandler* crewmate : gameObject().GetComponentsInChildren<CrewmateHandler>(true)) {
     Crewmates.emplace_back(crewmate);
+  }
+  Imposters.clear();
+  for (ImposterHandler* imposter : gameObject().GetComponentsInChildren<ImposterHandler>(true)) {
+    Imposters.emplace_back(imposter);
   }
 }

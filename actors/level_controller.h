@@ -9,11 +9,14 @@
 
 class CrewmateHandler;
 class CrowdController;
+class ImposterHandler;
 
 class LevelController : public engine::Component {
  public:
   // Every crewmate of the level, inactive ones included
   std::vector<engine::Ref<CrewmateHandler>> Crewmates;
+  // Every imposter of the level; authored, not read while playing
+  std::vector<engine::Ref<ImposterHandler>> Imposters;
   engine::Ref<::CrowdController> CrowdController;
   // Crewmates following the crowd at the last recount
   int32_t TotalCrewmateSelect = 0;
@@ -28,10 +31,11 @@ class LevelController : public engine::Component {
   template <class V>
   void Reflect(V& v) {
     v("Crewmates", Crewmates);
+    v("Imposters", Imposters);
     v("CrowdController", CrowdController);
   }
 
  private:
-  // Authoring: lists every crewmate under the level
+  // Authoring: lists every crewmate and imposter under the level
   void GetInfo();
 };

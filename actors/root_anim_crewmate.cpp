@@ -36,6 +36,8 @@ void RootAnimCrewmate::SetAttack(Weapon weapon, BaseCharacter& target) {
   this->target = &target;
   if (AnimController) AnimController->SetBool("Attack", true);
   SetWeaponValue(weapon);
+  world().events().Emit("attack", {{"attacker", CrewmateHandler ? CrewmateHandler->name() : name()},
+                                   {"target", target.name()}});
   const int serial = ++attackSerial_;
   engine::Ref<RootAnimCrewmate> self(this);
   // Releases the attacker if the clip never reaches its end event, also at a time scale of 0

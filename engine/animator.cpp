@@ -243,6 +243,15 @@ void Animator::Pose(const AnimationClip* clip) {
         rotation = rotation * glm::angleAxis(glm::radians(-25.0f * phase), glm::vec3(1, 0, 0));
         break;
       }
+      case ClipMotion::Lunge: {
+        // Leans in and reaches forward until the blow, then snaps back upright much faster
+        constexpr float kBlow = 0.75f;
+        const float lean = phase < kBlow ? std::sin(phase / kBlow * glm::half_pi<float>())
+                                         : (1.0f - phase) / (1.0f - kBlow);
+        position += restRotation_ * glm::vec3(0.0f, 0.0f, 0.5f * lean);
+        rotation = rotation * glm::angleAxis(glm::radians(35.0f * lean), glm::vec3(1, 0, 0));
+        break;
+      }
     }
   }
   target.SetLocalPosition(position);

@@ -37,8 +37,18 @@ struct AnimationEvent {
   }
 };
 
-// Hover and TakeOff move a vehicle: a slow float, and a climb that leaves the screen
-enum class ClipMotion { None = 0, Idle = 1, Run = 2, Attack = 3, Die = 4, Hover = 6, TakeOff = 7 };
+// Lunge is a strike; Hover and TakeOff move a vehicle: a slow float, and a climb that leaves
+// the screen
+enum class ClipMotion {
+  None = 0,
+  Idle = 1,
+  Run = 2,
+  Attack = 3,
+  Die = 4,
+  Lunge = 5,
+  Hover = 6,
+  TakeOff = 7
+};
 
 struct AnimationClip {
   std::string name;

@@ -4,9 +4,11 @@
 #include "actors/crowd_controller.h"
 #include "actors/field_of_view.h"
 #include "actors/hideable.h"
+#include "actors/imposter_handler.h"
 #include "actors/level_controller.h"
 #include "actors/range_weapon.h"
 #include "actors/root_anim_crewmate.h"
+#include "actors/root_anim_imposter.h"
 #include "actors/weapon_item.h"
 #include "core/register_core_types.h"
 #include "engine/type_registry.h"
@@ -55,6 +57,8 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<CrowdController>("CrowdController");
   types.Register<CrewmateHandler>("CrewmateHandler");
   types.Register<RootAnimCrewmate>("RootAnimCrewmate");
+  types.Register<ImposterHandler>("ImposterHandler");
+  types.Register<RootAnimImposter>("RootAnimImposter");
   types.Register<FieldOfView>("FieldOfView");
   types.Register<Hideable>("Hideable");
   types.Register<FinishTrigger>("FinishTrigger");

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/transform.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -61,7 +63,9 @@ class AnimatorTest : public ::testing::Test {
          Clip("hammer", 1.2f, false, {{0.0f, "OnStart"}, {0.9f, "OnBlow"}})},
         "value_weapon",
         10.0f};
-    controller_.states = {idle, run, attack};
+    AnimatorState lunge{"Lunge", 1.0f, {Clip("lunge", 1.0f, false)}, "", 10.0f};
+    lunge.clips.front().motion = ClipMotion::Lunge;
+    controller_.states = {idle, run, attack, lunge};
     controller_.defaultState = "Idle";
     controller_.transitions = {
         {"", "Attack", {{"Attack", ConditionMode::If, 0.0f}}, false, 1.0f},
@@ -127,6 +131,54 @@ TEST_F(AnimatorTest, AMessageThatChangesStateStopsTheRestOfTheClip) {
   Advance(0.6f, 6);
   EXPECT_EQ(sink_->received, (std::vector<std::string>{"Start", "Blow"}));
   EXPECT_EQ(animator_->CurrentStateName(), "Idle");
+}
+
+TEST_F(AnimatorTest, ALungeLeansInAlongTheModelsFacingThenSnapsBackFaster) {
+  Transform& model = animator_->transform();
+  const glm::quat rest = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  model.SetLocalPosition({1.0f, 0.0f, 2.0f});
+  model.SetLocalRotation(rest);
+  // The rest pose is taken when the animator wakes
+  animator_->Awake();
+  animator_->Play("Lunge");
+  const glm::vec3 facing = rest * glm::vec3(0, 0, 1);
+  struct Sample {
+    float reach;
+    float tilt;
+  };
+  std::vector<Sample> samples;
+  for (int frame = 0; frame <= 20; ++frame) {
+    if (frame > 0) animator_->Advance(0.05f);
+    const glm::vec3 offset = model.localPosition() - glm::vec3(1.0f, 0.0f, 2.0f);
+    EXPECT_NEAR(glm::length(offset - facing * glm::dot(offset, facing)), 0.0f, 1e-5f)
+        << "reaches straight ahead, frame " << frame;
+    const glm::vec3 up = model.localRotation() * glm::vec3(0, 1, 0);
+    samples.push_back({glm::dot(offset, facing), glm::dot(up, facing)});
+  }
+  // Peak at the blow, three quarters in
+  size_t peak = 0;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i].reach > samples[peak].reach) peak = i;
+  }
+  EXPECT_EQ(peak, 15u);
+  EXPECT_GT(samples[peak].reach, 0.3f);
+  EXPECT_GT(samples[peak].tilt, 0.4f) << "leans forward, not back";
+  for (size_t i = 1; i < samples.size(); ++i) {
+    if (i <= peak) {
+      EXPECT_GT(samples[i].reach, samples[i - 1].reach) << "still leaning in at " << i;
+    } else {
+      EXPECT_LT(samples[i].reach, samples[i - 1].reach) << "snapping back at " << i;
+    }
+  }
+  EXPECT_GT(samples[peak].reach - samples[peak + 1].reach,
+            samples[peak - 1].reach - samples[peak - 2].reach)
+      << "the way back is quicker than the way in";
+  EXPECT_NEAR(samples.front().reach, 0.0f, 1e-5f);
+  EXPECT_NEAR(samples.back().reach, 0.0f, 1e-5f) << "upright and home at the end";
+  EXPECT_NEAR(samples.back().tilt, 0.0f, 1e-5f);
+  animator_->Advance(0.5f);
+  EXPECT_NEAR(glm::length(model.localPosition() - glm::vec3(1.0f, 0.0f, 2.0f)), 0.0f, 1e-5f)
+      << "a finished lunge stays at rest";
 }
 
 TEST_F(AnimatorTest, UnknownParametersAndStatesAreReported) {
