@@ -325,6 +325,7 @@ void World::Step(float realDelta) {
   if (renderer_) renderer_->Render(*this);
   coroutines_.ResumeEndOfFramePass();
   FlushPendingDestroys();
+  keyboard_.EndFrame();
 }
 
 void World::SendApplicationPause(bool paused) {
