@@ -1,5 +1,6 @@
 // What the window (or a script) reports as input: pointer presses, moves and releases from a
-// mouse or a finger alike, in screen pixels with y down, the movement keys, and typed text.
+// mouse or a finger alike, in screen pixels with y down, the movement keys and Space, and typed
+// text.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -27,9 +28,9 @@ struct TextInputEvent {
   std::string text;
 };
 
-enum class Key { W, A, S, D, Up, Down, Left, Right };
+enum class Key { W, A, S, D, Up, Down, Left, Right, Space };
 
-// "W", "a", "Up", "left", ...; nullopt for any other name
+// "W", "a", "Up", "left", "space", ...; nullopt for any other name
 std::optional<Key> KeyFromName(std::string_view name);
 
 }  // namespace engine

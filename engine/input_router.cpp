@@ -3,8 +3,33 @@
 #include <glm/geometric.hpp>
 
 #include "engine/renderer.h"
+#include "engine/world.h"
 
 namespace engine {
+namespace {
+
+// Where a key pushes the joystick; nullopt for a key that does not steer
+std::optional<glm::vec2> SteeringOf(Key key) {
+  switch (key) {
+    case Key::W:
+    case Key::Up:
+      return glm::vec2(0.0f, 1.0f);
+    case Key::S:
+    case Key::Down:
+      return glm::vec2(0.0f, -1.0f);
+    case Key::A:
+    case Key::Left:
+      return glm::vec2(-1.0f, 0.0f);
+    case Key::D:
+    case Key::Right:
+      return glm::vec2(1.0f, 0.0f);
+    case Key::Space:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 void InputRouter::HandlePointer(const PointerEvent& event) {
   ForgetLostJoystick();
@@ -38,6 +63,8 @@ void InputRouter::HandlePointer(const PointerEvent& event) {
 
 void InputRouter::SetKey(Key key, bool down) {
   if (down && ui_.HasTextFocus()) return;
+  world_.keyboard().SetKey(key, down);
+  if (!SteeringOf(key)) return;
   if (down) {
     keys_.insert(key);
   } else {
@@ -57,26 +84,7 @@ void InputRouter::ReleaseJoystick() {
 std::optional<glm::vec2> InputRouter::HeldAxes() const {
   if (scriptedHold_) return scriptedHold_;
   glm::vec2 axes(0.0f);
-  for (Key key : keys_) {
-    switch (key) {
-      case Key::W:
-      case Key::Up:
-        axes.y += 1.0f;
-        break;
-      case Key::S:
-      case Key::Down:
-        axes.y -= 1.0f;
-        break;
-      case Key::A:
-      case Key::Left:
-        axes.x -= 1.0f;
-        break;
-      case Key::D:
-      case Key::Right:
-        axes.x += 1.0f;
-        break;
-    }
-  }
+  for (Key key : keys_) axes += *SteeringOf(key);
   // Opposite keys cancel, but holding them is still holding the joystick
   if (keys_.empty()) return std::nullopt;
   float length = glm::length(axes);

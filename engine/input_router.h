@@ -1,8 +1,9 @@
 // Turns pointer and key input into UI presses and the movement joystick's presses, drags and
 // releases. A press on the UI goes to the UI alone; any other press on the lower part of the
 // screen grabs the joystick where it lands; the movement keys, or a
-// scripted hold, deflect it fully and report a drag every frame while held. The window feeds it
-// in a windowed run; scripts feed it the same way headless.
+// scripted hold, deflect it fully and report a drag every frame while held. Every key also reaches
+// the world's keyboard. The window feeds it in a windowed run; scripts feed it the same way
+// headless.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -24,10 +25,11 @@ class InputRouter {
   // The share of the screen, counted from the bottom, where a press grabs the joystick
   static constexpr float kJoystickArea = 2.0f / 3.0f;
 
-  explicit InputRouter(const World& world) : world_(world), ui_(world) {}
+  explicit InputRouter(World& world) : world_(world), ui_(world) {}
 
   void HandlePointer(const PointerEvent& event);
-  // While an input field has the keyboard, movement keys type instead of steering
+  // While an input field has the keyboard, presses type instead of steering or reaching the
+  // world; only the movement keys steer
   void SetKey(Key key, bool down);
   void HandleText(const TextInputEvent& event) { ui_.HandleText(event); }
   EventSystem& ui() { return ui_; }
@@ -48,7 +50,7 @@ class InputRouter {
   void Release();
   void ForgetLostJoystick();
 
-  const World& world_;
+  World& world_;
   EventSystem ui_;
   Owner owner_ = Owner::None;
   long long pointerId_ = 0;

@@ -29,13 +29,15 @@ std::optional<Key> KeyFromScancode(SDL_Scancode code) {
       return Key::Left;
     case SDL_SCANCODE_RIGHT:
       return Key::Right;
+    case SDL_SCANCODE_SPACE:
+      return Key::Space;
     default:
       return std::nullopt;
   }
 }
 
-constexpr Key kAllKeys[] = {Key::W,  Key::A,    Key::S,    Key::D,
-                            Key::Up, Key::Down, Key::Left, Key::Right};
+constexpr Key kAllKeys[] = {Key::W,    Key::A,    Key::S,     Key::D,    Key::Up,
+                            Key::Down, Key::Left, Key::Right, Key::Space};
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // The desktop window (SDL2) with an OpenGL 3.3 core context: portrait by default, resizable,
 // fullscreen on F11. It reports focus and minimise changes as application pauses, closing as a
-// quit, mouse, touch and movement keys as input events in drawable pixels, and typing (text,
-// Backspace, Enter) for the focused text input.
+// quit, mouse, touch, the movement keys and Space as input events in drawable pixels, and typing
+// (text, Backspace, Enter) for the focused text input.
 #pragma once
 
 #include <functional>

@@ -334,6 +334,7 @@ void World::Step(float realDelta) {
   if (renderer_) renderer_->Render(*this);
   coroutines_.ResumeEndOfFramePass();
   FlushPendingDestroys();
+  keyboard_.EndFrame();
 }
 
 void World::SendApplicationPause(bool paused) {

@@ -1,6 +1,7 @@
 // The running game: owns objects, scenes, time and the engine's services, and drives one frame
 // in a fixed order: main-thread queue, scene loads, starts, fixed physics steps, updates,
-// routines, tweens, late updates, rendering, end-of-frame routines, pending destructions.
+// routines, tweens, late updates, rendering, end-of-frame routines, pending destructions, and
+// forgets the frame's key presses.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "engine/coroutine.h"
 #include "engine/event_log.h"
 #include "engine/game_object.h"
+#include "engine/keyboard.h"
 #include "engine/log.h"
 #include "engine/physics_world.h"
 #include "engine/preferences.h"
@@ -50,6 +52,7 @@ class World {
   CoroutineScheduler& coroutines() { return coroutines_; }
   EventLog& events() { return events_; }
   Preferences& prefs() { return *prefs_; }
+  Keyboard& keyboard() { return keyboard_; }
   // Draws each frame after the late updates; null draws nothing. The world does not own it.
   void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
   Renderer* renderer() const { return renderer_; }
@@ -130,6 +133,7 @@ class World {
   CoroutineScheduler coroutines_;
   EventLog events_;
   std::unique_ptr<Preferences> prefs_;
+  Keyboard keyboard_;
   Renderer* renderer_ = nullptr;
 
   std::vector<std::unique_ptr<GameObject>> objects_;

@@ -26,8 +26,12 @@
 #include "ui/bar_coin.h"
 #include "ui/bar_room.h"
 #include "ui/main_panel.h"
+#include "ui/mkui.h"
+#include "ui/motion_group.h"
+#include "ui/motion_ui.h"
 #include "ui/panel_completed.h"
 #include "ui/panel_lose.h"
+#include "ui/room_ui.h"
 #include "ui/safe_area.h"
 #include "ui/ui_game_play.h"
 #include "ui/ui_manager.h"
@@ -52,6 +56,10 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<BarRoom>("BarRoom");
   types.Register<BarCoin>("BarCoin");
   types.Register<SafeArea>("SafeArea");
+  types.Register<RoomUI>("RoomUI");
+  types.Register<MKUI>("MKUI");
+  types.Register<MotionUI>("MotionUI");
+  types.Register<MotionGroup>("MotionGroup");
   types.Register<CameraFollow>("CameraFollow");
   types.Register<LevelController>("LevelController");
   types.Register<CrowdController>("CrowdController");

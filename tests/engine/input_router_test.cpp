@@ -174,12 +174,28 @@ TEST_F(InputRouterTest, AJoystickDestroyedMidHoldIsForgottenAndANewOneTakesOver)
   EXPECT_TRUE(Near(replacement.Axes(), {0.0f, 1.0f}));
 }
 
-TEST(KeyFromNameTest, NamesTheMovementKeysInAnyCase) {
+TEST_F(InputRouterTest, SpaceReachesTheKeyboardButNeverSteers) {
+  router_.SetKey(Key::Space, true);
+  EXPECT_TRUE(world_.keyboard().GetKeyDown(Key::Space));
+  Frames(2);
+  EXPECT_EQ(downs_, 0);
+  EXPECT_FALSE(joystick_->IsHeld());
+  router_.SetKey(Key::D, true);
+  Frames(1);
+  EXPECT_TRUE(Near(joystick_->Axes(), {1.0f, 0.0f})) << "Space adds no deflection";
+  router_.SetKey(Key::D, false);
+  Frames(1);
+  EXPECT_FALSE(joystick_->IsHeld()) << "a held Space keeps no hold on the joystick";
+  EXPECT_EQ(ups_, 1);
+}
+
+TEST(KeyFromNameTest, NamesTheKeysInAnyCase) {
   EXPECT_EQ(KeyFromName("w"), Key::W);
   EXPECT_EQ(KeyFromName("D"), Key::D);
   EXPECT_EQ(KeyFromName("Up"), Key::Up);
   EXPECT_EQ(KeyFromName("LEFT"), Key::Left);
   EXPECT_EQ(KeyFromName("right"), Key::Right);
+  EXPECT_EQ(KeyFromName("Space"), Key::Space);
   EXPECT_EQ(KeyFromName("x"), std::nullopt);
   EXPECT_EQ(KeyFromName(""), std::nullopt);
 }

@@ -294,10 +294,12 @@ TEST_F(UiEventsTest, AFocusedInputFieldTakesTypingUntilSubmittedOrPressedOff) {
   EXPECT_EQ(label.text, "1é4|");
   router_.HandleText({TextEdit::Backspace, {}});
   EXPECT_EQ(field.text(), "1é");
-  // Typing does not steer
+  // Typing does not steer, nor press keys for the game
   router_.SetKey(Key::W, true);
+  router_.SetKey(Key::Space, true);
   router_.Update();
   EXPECT_FALSE(joystick_->IsHeld());
+  EXPECT_FALSE(world_.keyboard().GetKeyDown(Key::Space));
   router_.HandleText({TextEdit::Submit, {}});
   EXPECT_FALSE(field.isFocused());
   EXPECT_EQ(label.text, "1é");
