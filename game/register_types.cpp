@@ -1,10 +1,20 @@
 #include "game/register_types.h"
 
+#include "actors/character_effect_die.h"
+#include "actors/charactor_ragdoll.h"
+#include "actors/chest_manager.h"
 #include "actors/crewmate_handler.h"
 #include "actors/crowd_controller.h"
+#include "actors/die_bazooka.h"
+#include "actors/die_hammer.h"
+#include "actors/die_katana.h"
+#include "actors/die_knife.h"
+#include "actors/die_normal.h"
+#include "actors/die_shotgun.h"
 #include "actors/field_of_view.h"
 #include "actors/hideable.h"
 #include "actors/level_controller.h"
+#include "actors/pool_object.h"
 #include "actors/root_anim_crewmate.h"
 #include "core/register_core_types.h"
 #include "engine/type_registry.h"
@@ -32,6 +42,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<CrewmateConfig>("CrewmateConfig");
   types.Register<ImposterConfig>("ImposterConfig");
   types.Register<LevelData>("LevelData");
+  types.Register<PoolObject>("PoolObject");
 
   types.Register<GameManager>("GameManager");
   types.Register<GameController>("GameController");
@@ -48,4 +59,13 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<RootAnimCrewmate>("RootAnimCrewmate");
   types.Register<FieldOfView>("FieldOfView");
   types.Register<Hideable>("Hideable");
+  types.Register<CharacterEffectDie>("CharacterEffectDie");
+  types.Register<DieNormal>("DieNormal");
+  types.Register<DieHammer>("DieHammer");
+  types.Register<DieBazooka>("DieBazooka");
+  types.Register<DieKatana>("DieKatana");
+  types.Register<DieKnife>("DieKnife");
+  types.Register<DieShotgun>("DieShotgun");
+  types.Register<CharactorRagdoll>("CharactorRagdoll");
+  types.Register<ChestManager>("ChestManager");
 }
