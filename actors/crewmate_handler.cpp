@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "actors/crowd_controller.h"
+#include "actors/death_effect.h"
 #include "actors/field_of_view.h"
 #include "actors/level_controller.h"
 #include "actors/root_anim_crewmate.h"
@@ -73,6 +74,7 @@ void CrewmateHandler::OnHit(BaseCharacter*) {
   dead_ = true;
   State = StateCrewmate::Die;
   gameObject().SetActive(false);
+  SpawnDeathEffect(::Weapon::None, *this);
   Leave();
   world().events().Emit("crewmate_died", {{"name", name()}, {"count", Count()}});
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "actors/pool_object.h"
 #include "core/singleton/singleton.h"
 #include "game/game_config.h"
 #include "game/level_data.h"
@@ -20,6 +21,8 @@ class GameManager : public Orvane::Core::Runtime::Singleton::Singleton<GameManag
   ::GameConfig* GameConfig = nullptr;
   std::unique_ptr<::PlayerProfile> PlayerProfile;
   std::vector<engine::Ref<SafeArea>> safeAreas;
+  // The death-effect templates
+  ::PoolObject* PoolObject = nullptr;
   ::WeaponConfig* WeaponConfig = nullptr;
   ::MaterialsConfig* MaterialsConfig = nullptr;
   ::LevelData* LevelData = nullptr;
@@ -35,6 +38,7 @@ class GameManager : public Orvane::Core::Runtime::Singleton::Singleton<GameManag
   template <class V>
   void Reflect(V& v) {
     v("GameConfig", GameConfig);
+    v("PoolObject", PoolObject);
     v("WeaponConfig", WeaponConfig);
     v("MaterialsConfig", MaterialsConfig);
     v("LevelData", LevelData);

@@ -1,11 +1,21 @@
 #include "game/register_types.h"
 
+#include "actors/character_effect_die.h"
+#include "actors/charactor_ragdoll.h"
+#include "actors/chest_manager.h"
 #include "actors/crewmate_handler.h"
 #include "actors/crowd_controller.h"
+#include "actors/die_bazooka.h"
+#include "actors/die_hammer.h"
+#include "actors/die_katana.h"
+#include "actors/die_knife.h"
+#include "actors/die_normal.h"
+#include "actors/die_shotgun.h"
 #include "actors/field_of_view.h"
 #include "actors/hideable.h"
 #include "actors/imposter_handler.h"
 #include "actors/level_controller.h"
+#include "actors/pool_object.h"
 #include "actors/range_weapon.h"
 #include "actors/root_anim_crewmate.h"
 #include "actors/root_anim_imposter.h"
@@ -45,6 +55,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<CrewmateConfig>("CrewmateConfig");
   types.Register<ImposterConfig>("ImposterConfig");
   types.Register<LevelData>("LevelData");
+  types.Register<PoolObject>("PoolObject");
 
   types.Register<GameManager>("GameManager");
   types.Register<GameController>("GameController");
@@ -74,4 +85,13 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<LockController>("LockController");
   types.Register<WeaponItem>("WeaponItem");
   types.Register<RangeWeapon>("RangeWeapon");
+  types.Register<CharacterEffectDie>("CharacterEffectDie");
+  types.Register<DieNormal>("DieNormal");
+  types.Register<DieHammer>("DieHammer");
+  types.Register<DieBazooka>("DieBazooka");
+  types.Register<DieKatana>("DieKatana");
+  types.Register<DieKnife>("DieKnife");
+  types.Register<DieShotgun>("DieShotgun");
+  types.Register<CharactorRagdoll>("CharactorRagdoll");
+  types.Register<ChestManager>("ChestManager");
 }

@@ -1,5 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "actors/charactor_ragdoll.h"
+#include "actors/death_effect.h"
+#include "actors/die_bazooka.h"
+#include "actors/die_hammer.h"
+#include "actors/die_katana.h"
+#include "actors/die_knife.h"
+#include "actors/die_normal.h"
+#include "actors/die_shotgun.h"
+#include "actors/pool_object.h"
 #include "engine/log.h"
 #include "game/collision_tags.h"
 #include "game/game_controller.h"
@@ -24,6 +36,69 @@ TEST_F(ShippedContentTest, EveryLevelRunsCleanly) {
     ASSERT_TRUE(GameController::Instance()->CurrentLevel) << "level " << level;
     Step(60);
   }
+  for (const auto& entry : log.Entries()) {
+    EXPECT_EQ(entry.level, engine::LogLevel::Info) << entry.message;
+  }
+}
+
+template <class T>
+T* As(CharacterEffectDie* effect) {
+  return dynamic_cast<T*>(effect);
+}
+
+// One death-effect template per weapon kind, each of its own kind and complete, spawning and
+// playing out without a warning
+TEST_F(ShippedContentTest, EveryDeathEffectKindSpawnsCleanly) {
+  engine::LogCapture log;
+  MakeWorld();
+  ASSERT_TRUE(world_->scenes().LoadScene(SceneIndex::Main));
+  Step();
+  PoolObject* pools = GameManager::Instance()->PoolObject;
+  ASSERT_NE(pools, nullptr);
+  ASSERT_EQ(pools->enemydieEff.size(), 6u) << "one template per weapon, None to ShotGun";
+
+  const std::vector<std::function<bool(CharacterEffectDie*)>> complete = {
+      [](CharacterEffectDie* e) {
+        auto* d = As<DieNormal>(e);
+        return d && d->meshCap && d->meshThanDuoi && d->effVungMau;
+      },
+      [](CharacterEffectDie* e) {
+        auto* d = As<DieHammer>(e);
+        return d && d->blood && !d->SkinMeshRenderSurface.empty() &&
+               d->SkinMeshRenderSurface[0]->materials.size() >= 3;
+      },
+      [](CharacterEffectDie* e) {
+        auto* d = As<DieBazooka>(e);
+        return d && d->fx_blood1 && d->GetComponent<CharactorRagdoll>();
+      },
+      [](CharacterEffectDie* e) {
+        auto* d = As<DieKatana>(e);
+        return d && d->blood && !d->body.empty() && d->body[0]->materials.size() >= 5;
+      },
+      [](CharacterEffectDie* e) {
+        auto* d = As<DieKnife>(e);
+        return d && d->fx_blood && d->fx_blood1 && d->fx_blood2;
+      },
+      [](CharacterEffectDie* e) {
+        auto* d = As<DieShotgun>(e);
+        return d && d->blood && !d->body.empty() && d->body[0]->materials.size() >= 5 &&
+               d->AnimController && d->AnimController->controller &&
+               d->AnimController->controller->FindState(DieShotgun::kThrownState);
+      },
+  };
+  auto& victim = world_->CreateGameObject("Victim").AddComponent<BaseCharacter>();
+  victim.TypeCharacter = TypeCharacter::Tim;
+  const MaterialInfo* colours =
+      GameManager::Instance()->MaterialsConfig->GetMatInfo(victim.TypeCharacter);
+  for (size_t kind = 0; kind < complete.size(); ++kind) {
+    CharacterEffectDie* effect = SpawnDeathEffect(static_cast<Weapon>(kind), victim);
+    ASSERT_NE(effect, nullptr) << "kind " << kind;
+    EXPECT_TRUE(complete[kind](effect)) << "kind " << kind;
+    EXPECT_EQ(effect->MaterialInfo, colours);
+    ASSERT_TRUE(effect->meshCap) << "kind " << kind;
+    EXPECT_EQ(effect->meshCap->material(), colours->Cap) << "kind " << kind;
+  }
+  Step(120);
   for (const auto& entry : log.Entries()) {
     EXPECT_EQ(entry.level, engine::LogLevel::Info) << entry.message;
   }

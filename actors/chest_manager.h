@@ -1,0 +1,14 @@
+// A chest that hides itself when spawned.
+#pragma once
+
+#include "engine/component.h"
+
+class ChestManager : public engine::Component {
+ public:
+  void OnSpawn();
+
+  template <class V>
+  void Reflect(V& v) {
+    v.Message("OnSpawn", &ChestManager::OnSpawn);
+  }
+};

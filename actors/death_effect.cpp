@@ -1,0 +1,21 @@
+#include "actors/death_effect.h"
+
+#include "actors/pool_object.h"
+#include "engine/log.h"
+#include "game/game_manager.h"
+#include "game/materials_config.h"
+
+CharacterEffectDie* SpawnDeathEffect(Weapon kind, const BaseCharacter& victim) {
+  auto manager = GameManager::Instance();
+  if (!manager || !manager->PoolObject) {
+    engine::Log::Error("No PoolObject on the GameManager; '" + victim.name() +
+                       "' dies without a death effect");
+    return nullptr;
+  }
+  CharacterEffectDie* effect =
+      manager->PoolObject->InstantiateImposterDieEffect(kind, victim.transform());
+  if (!effect) return nullptr;
+  const MaterialsConfig* materials = manager->MaterialsConfig;
+  effect->SetInfor(materials ? materials->GetMatInfo(victim.TypeCharacter) : nullptr);
+  return effect;
+}

@@ -1,0 +1,8 @@
+#include "actors/die_katana.h"
+
+void DieKatana::SetInfor(const ::MaterialInfo* info) {
+  CharacterEffectDie::SetInfor(info);
+  if (IsBlood()) Stop(blood);
+  ColourBodySlots(body);
+  AfterBloodDelay([this] { Play(blood); });
+}

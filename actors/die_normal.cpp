@@ -1,0 +1,12 @@
+#include "actors/die_normal.h"
+
+#include "engine/log.h"
+
+void DieNormal::SetInfor(const ::MaterialInfo* info) {
+  CharacterEffectDie::SetInfor(info);
+  // The base has coloured both surfaces; this kind is authored with both
+  if (!meshCap || !meshThanDuoi) {
+    engine::Log::Warning("DieNormal '" + name() + "' needs both meshCap and meshThanDuoi");
+  }
+  AfterBloodDelay([this] { Play(effVungMau); });
+}

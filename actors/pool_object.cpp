@@ -1,0 +1,75 @@
+#include "actors/pool_object.h"
+
+#include "actors/character_effect_die.h"
+#include "core/pool/fast_pool.h"
+#include "core/pool/fast_pool_manager.h"
+#include "engine/log.h"
+
+namespace Pool = Orvane::Core::Runtime::Pool;
+
+CharacterEffectDie* PoolObject::InstantiateImposterDieEffect(Weapon k,
+                                                             const engine::Transform& victim) {
+  CharacterEffectDie* effect = HandOut(static_cast<int>(k));
+  if (!effect) return nullptr;
+  engine::Transform& placed = effect->transform();
+  placed.SetParent(victim.parent());
+  placed.SetPosition(victim.position());
+  placed.SetEulerAngles(victim.eulerAngles());
+  return effect;
+}
+
+CharacterEffectDie* PoolObject::InstantiateEnemyDieEffect(EquipType k, glm::vec3 position,
+                                                          glm::vec3 eulerAngles) {
+  CharacterEffectDie* effect = HandOut(static_cast<int>(k));
+  if (!effect) return nullptr;
+  effect->transform().SetPosition(position);
+  effect->transform().SetEulerAngles(eulerAngles);
+  return effect;
+}
+
+void PoolObject::DestroyImposterDie(Weapon k, const engine::Ref<engine::GameObject>& effect) {
+  if (auto pool = PoolOf(static_cast<int>(k))) pool->FastDestroy(effect);
+}
+
+void PoolObject::DestroyEnemyDie(EquipType k, const engine::Ref<engine::GameObject>& effect) {
+  if (auto pool = PoolOf(static_cast<int>(k))) pool->FastDestroy(effect);
+}
+
+void PoolObject::DestroyTextFly(const engine::Ref<engine::GameObject>& text) {
+  if (auto pool = PoolOf(notEnoughText, "no floating-text template")) pool->FastDestroy(text);
+}
+
+CharacterEffectDie* PoolObject::HandOut(int kind) {
+  auto pool = PoolOf(kind);
+  if (!pool) return nullptr;
+  engine::GameObject* copy = pool->FastInstantiate();
+  if (!copy) return nullptr;
+  if (auto* effect = copy->GetComponent<CharacterEffectDie>()) return effect;
+  engine::Log::Error("PoolObject '" + name() + "': the death-effect template '" + pool->Name() +
+                     "' of kind " + std::to_string(kind) + " has no CharacterEffectDie");
+  // Not an effect: back to its pool rather than left standing in the level
+  pool->FastDestroy(copy);
+  return nullptr;
+}
+
+std::shared_ptr<Pool::FastPool> PoolObject::PoolOf(int kind) const {
+  const std::string what = "no death-effect template for kind " + std::to_string(kind);
+  if (kind < 0 || kind >= static_cast<int>(enemydieEff.size())) {
+    engine::Log::Error("PoolObject '" + name() + "' has " + what);
+    return nullptr;
+  }
+  return PoolOf(enemydieEff[kind], what);
+}
+
+std::shared_ptr<Pool::FastPool> PoolObject::PoolOf(const engine::Template* source,
+                                                   const std::string& what) const {
+  if (!source) {
+    engine::Log::Error("PoolObject '" + name() + "' has " + what);
+    return nullptr;
+  }
+  if (!Pool::FastPoolManager::Instance()) {
+    engine::Log::Error("PoolObject '" + name() + "': there is no FastPoolManager in the scene");
+    return nullptr;
+  }
+  return Pool::FastPoolManager::GetPool(source, true);
+}

@@ -1,0 +1,56 @@
+// The death-effect templates, one per weapon kind, and the pooled instances handed out from them.
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/asset.h"
+#include "engine/game_object.h"
+#include "engine/object.h"
+#include "engine/template.h"
+#include "engine/transform.h"
+#include "game/customisation_enums.h"
+#include "game/game_enums.h"
+
+namespace Orvane::Core::Runtime::Pool {
+class FastPool;
+}
+
+class CharacterEffectDie;
+
+// Every operation needs a live FastPoolManager in the scene. A missing manager, a kind without
+// a template or a template without a CharacterEffectDie is logged as an error and yields null.
+class PoolObject : public engine::Asset {
+ public:
+  // One template per kind, indexed by the Weapon value (0..5); the enemy variants index it by
+  // the EquipType value
+  std::vector<engine::Template*> enemydieEff;
+
+  // The effect of kind k under the victim's parent, at the victim's world position and angles
+  CharacterEffectDie* InstantiateImposterDieEffect(Weapon k, const engine::Transform& victim);
+  // The effect of kind k at the top level, at a world position and Euler angles in degrees
+  CharacterEffectDie* InstantiateEnemyDieEffect(EquipType k, glm::vec3 position,
+                                                glm::vec3 eulerAngles);
+
+  // Give an effect or a floating text back to its template's pool
+  void DestroyImposterDie(Weapon k, const engine::Ref<engine::GameObject>& effect);
+  void DestroyEnemyDie(EquipType k, const engine::Ref<engine::GameObject>& effect);
+  void DestroyTextFly(const engine::Ref<engine::GameObject>& text);
+
+  template <class V>
+  void Reflect(V& v) {
+    v("enemydieEff", enemydieEff);
+    v("notEnoughText", notEnoughText);
+  }
+
+ private:
+  std::shared_ptr<Orvane::Core::Runtime::Pool::FastPool> PoolOf(int kind) const;
+  std::shared_ptr<Orvane::Core::Runtime::Pool::FastPool> PoolOf(const engine::Template* source,
+                                                                const std::string& what) const;
+  CharacterEffectDie* HandOut(int kind);
+
+  // Floating text, only ever given back
+  engine::Template* notEnoughText = nullptr;
+};
