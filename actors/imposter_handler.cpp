@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "actors/crewmate_handler.h"
+#include "actors/death_effect.h"
 #include "actors/root_anim_imposter.h"
 #include "engine/euler.h"
 #include "engine/game_object.h"
@@ -59,6 +60,7 @@ void ImposterHandler::OnHit(BaseCharacter* attacker) {
   // A sweep would otherwise turn the hidden body forever
   StopSweep();
   const Weapon kind = DeathEffectKind(attacker);
+  SpawnDeathEffect(kind, *this);
   world().events().Emit("imposter_died", {{"name", name()}, {"kind", static_cast<int>(kind)}});
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "actors/crewmate_handler.h"
+#include "actors/die_hammer.h"
 #include "actors/field_of_view.h"
 #include "actors/imposter_handler.h"
 #include "actors/level_controller.h"
@@ -249,8 +250,14 @@ TEST_F(ImposterTest, AnImposterDiesOnceWithTheEffectKindOfTheFirstBlow) {
       killer = &Crewmate(c.killer);
     }
     Step();
+    const size_t effectsBefore = world_->FindObjectsOfType<CharacterEffectDie>().size();
     imposter.OnHit(killer);
     imposter.OnHit(&Crewmate("H"));
+    const auto effects = world_->FindObjectsOfType<CharacterEffectDie>();
+    ASSERT_EQ(effects.size(), effectsBefore + 1) << "one effect however often it is struck";
+    const bool hammer = dynamic_cast<DieHammer*>(effects.back()) != nullptr;
+    EXPECT_EQ(hammer, c.kind == 1) << "the killer's weapon picks the effect";
+    EXPECT_EQ(effects.back()->transform().parent(), victim.transform().parent());
     EXPECT_TRUE(imposter.IsDie);
     EXPECT_FALSE(victim.activeSelf());
     const auto died = Events("imposter_died");
