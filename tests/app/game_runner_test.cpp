@@ -184,10 +184,10 @@ TEST_F(GameRunnerTest, AStoredTextThatIsNoRecordStartsFreshAndSaysSo) {
 
 TEST_F(GameRunnerTest, LevelOptionPicksTheLevelToPlay) {
   auto options = Headless(2);
-  options.level = 5;
+  options.level = 8;
   ASSERT_EQ(Play(options), 0);
-  EXPECT_EQ(First("level_loaded")["level"], 5);
-  EXPECT_EQ(First("level_loaded")["template"], 1);
+  EXPECT_EQ(First("level_loaded")["level"], 8);
+  EXPECT_EQ(First("level_loaded")["template"], 1) << "past the last template the list starts over";
 }
 
 TEST_F(GameRunnerTest, ABadScriptStopsTheStartNamingTheLine) {

@@ -199,7 +199,8 @@ TEST_F(LevelNavigationTest, EveryNavigationChangesTheLevelNumberThenLoads) {
     c.act(Controller());
     EXPECT_EQ(Profile().Level, c.level) << "from level " << c.start;
     EXPECT_EQ(LevelLabel(), "LEVEL " + std::to_string(c.level));
-    int expectedTemplate = (c.level - 1) % 3;
+    const int templates = static_cast<int>(GameManager::Instance()->LevelData->Levels.size());
+    const int expectedTemplate = (c.level - 1) % templates;
     EXPECT_EQ(TemplateOfCurrentLevel(), expectedTemplate);
     EXPECT_EQ(Controller().CurrentLevel->gameObject().name(),
               "Level" + std::to_string(expectedTemplate + 1));
