@@ -8,6 +8,7 @@
 
 #include "actors/crewmate_handler.h"
 #include "actors/crowd_controller.h"
+#include "actors/imposter_handler.h"
 #include "actors/level_controller.h"
 #include "engine/log.h"
 #include "game/game_controller.h"
@@ -48,6 +49,18 @@ nlohmann::ordered_json Crewmates(const LevelController& level) {
   return crewmates;
 }
 
+nlohmann::ordered_json Imposters(const LevelController& level) {
+  nlohmann::ordered_json imposters = nlohmann::ordered_json::array();
+  for (const auto& imposter : level.Imposters) {
+    if (!imposter) continue;
+    imposters.push_back({{"name", imposter->name()},
+                         {"dead", imposter->IsDie},
+                         {"active", imposter->gameObject().activeInHierarchy()},
+                         {"position", Position(imposter->transform())}});
+  }
+  return imposters;
+}
+
 }  // namespace
 
 nlohmann::ordered_json GameState() {
@@ -67,6 +80,7 @@ nlohmann::ordered_json GameState() {
     state["crowd"] = {{"position", Position(level->CrowdController->transform())}};
   }
   state["crewmates"] = Crewmates(*level);
+  state["imposters"] = Imposters(*level);
   return state;
 }
 

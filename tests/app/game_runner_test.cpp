@@ -318,7 +318,7 @@ TEST_F(GameRunnerTest, AScreenshotCommandOfAHeadlessRunIsAnErrorAndTheScriptGoes
 TEST_F(GameRunnerTest, DumpStateDescribesTheProgressTheMarkerAndTheCrewmates) {
   Store(R"({"Gold":350,"Level":7})");
   ASSERT_EQ(Play(Scripted("wait 0.1\nquit\n")), 0);
-  // Level 7 of three templates plays the first one again
+  // Level 7 of six templates plays the first one again
   const nlohmann::json expected = {
       {"level", 7},
       {"gold", 350},
@@ -340,6 +340,17 @@ TEST_F(GameRunnerTest, DumpStateDescribesTheProgressTheMarkerAndTheCrewmates) {
   EXPECT_TRUE(
       text.starts_with("{\n  \"level\": 7,\n  \"gold\": 350,\n  \"crowd\": {\n    \"position\""))
       << text;
+}
+
+TEST_F(GameRunnerTest, DumpStateListsTheImpostersAndWhetherTheyDied) {
+  Store(R"({"Gold":0,"Level":5})");
+  ASSERT_EQ(Play(Scripted("wait 0.1\nquit\n")), 0);
+  const nlohmann::json imposters = State()["imposters"];
+  ASSERT_EQ(imposters.size(), 1u);
+  EXPECT_EQ(imposters[0]["name"], "Guard");
+  EXPECT_EQ(imposters[0]["dead"], false);
+  EXPECT_EQ(imposters[0]["active"], true);
+  EXPECT_EQ(imposters[0]["position"], (nlohmann::json{0, 0, 7}));
 }
 
 TEST_F(GameRunnerTest, DumpStateIntoAFolderThatIsMissingFailsTheRun) {
