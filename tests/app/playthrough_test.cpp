@@ -34,6 +34,29 @@ int CrewmatesOf(const std::string& level) {
   return 0;
 }
 
+// A headless run of one kept script from the given level, its events kept in `folder`
+std::vector<nlohmann::json> PlayKept(const fs::path& folder, const std::string& script, int level) {
+  app::Options options;
+  options.headless = true;
+  options.level = level;
+  options.dataDir = folder / "data";
+  options.contentDir = CREW_ESCAPE_CONTENT_DIR;
+  options.eventsFile = folder / "events.jsonl";
+  options.scriptFile = kScripts / script;
+  {
+    app::GameRunner runner(options);
+    if (!runner.Start()) {
+      ADD_FAILURE() << "the game did not start";
+      return {};
+    }
+    EXPECT_EQ(runner.Run(), 0);
+  }
+  std::vector<nlohmann::json> events;
+  std::ifstream file(folder / "events.jsonl");
+  for (std::string line; std::getline(file, line);) events.push_back(nlohmann::json::parse(line));
+  return events;
+}
+
 // Every shipped level is won headless by the script kept for it: all crewmates board the
 // ship, the level-complete panel offers 100 gold each, x3 triples it and continue credits it
 class PlaythroughTest : public ::testing::TestWithParam<std::string> {
@@ -49,36 +72,22 @@ class PlaythroughTest : public ::testing::TestWithParam<std::string> {
 
   std::vector<nlohmann::json> Events(const std::string& name) {
     std::vector<nlohmann::json> found;
-    std::ifstream file(folder_ / "events.jsonl");
-    for (std::string line; std::getline(file, line);) {
-      nlohmann::json event = nlohmann::json::parse(line);
+    for (const auto& event : events_) {
       if (event["event"] == name) found.push_back(event);
     }
     return found;
   }
 
   fs::path folder_;
+  std::vector<nlohmann::json> events_;
 };
 
 TEST_P(PlaythroughTest, TheKeptScriptWinsTheLevel) {
   const std::string level = GetParam();
-  const fs::path script = kScripts / (level + ".script");
-  ASSERT_TRUE(fs::exists(script)) << "every shipped level has a winning script";
+  ASSERT_TRUE(fs::exists(kScripts / (level + ".script"))) << "every shipped level has a script";
   const int number = std::stoi(level.substr(std::string("Level").size()));
-
-  app::Options options;
-  options.headless = true;
-  options.level = number;
-  options.dataDir = folder_ / "data";
-  options.contentDir = CREW_ESCAPE_CONTENT_DIR;
-  options.eventsFile = folder_ / "events.jsonl";
-  options.scriptFile = script;
   engine::LogCapture log;
-  {
-    app::GameRunner runner(options);
-    ASSERT_TRUE(runner.Start());
-    EXPECT_EQ(runner.Run(), 0);
-  }
+  events_ = PlayKept(folder_, level + ".script", number);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 
   const int crewmates = CrewmatesOf(level);
@@ -98,5 +107,31 @@ TEST_P(PlaythroughTest, TheKeptScriptWinsTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, PlaythroughTest, ::testing::ValuesIn(ShippedLevels()),
                          [](const auto& info) { return info.param; });
+
+TEST(LosePlaythroughTest, ALossOpensTheLosePanelAtOnceRetryReplaysAndSkipAdvances) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("crew-escape-lose-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  engine::MessageBroker::Default().Clear();
+  Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
+  engine::LogCapture log;
+  const auto events = PlayKept(folder, "LoseRetrySkip.script", 4);
+  fs::remove_all(folder);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+
+  std::vector<int> loseFrames, lastDeathFrames, loadedLevels;
+  for (const auto& event : events) {
+    if (event["event"] == "panel_shown" && event["panel"] == "Lose") {
+      loseFrames.push_back(event["frame"]);
+    }
+    if (event["event"] == "crewmate_died" && event["count"] == 0) {
+      lastDeathFrames.push_back(event["frame"]);
+    }
+    if (event["event"] == "level_loaded") loadedLevels.push_back(event["level"]);
+  }
+  EXPECT_EQ(loseFrames.size(), 2u);
+  EXPECT_EQ(loseFrames, lastDeathFrames) << "the panel opens in the frame of the last death";
+  EXPECT_EQ(loadedLevels, (std::vector<int>{4, 4, 5})) << "retry replays, skip advances";
+}
 
 }  // namespace
