@@ -94,9 +94,8 @@ TEST_F(GameFlowTest, TheUiFollowsTheSceneStateAndGameplayMode) {
   auto ui = UIManager::Instance();
   auto& broker = engine::MessageBroker::Default();
   auto shown = [&] {
-    return std::tuple(
-        ui->MainPanel->IsVisible(), ui->BarRoom->gameObject().activeSelf(),
-        ui->PanelLose->View->IsVisible(), ui->BarRoom->transform().localScale().x);
+    return std::tuple(ui->MainPanel->IsVisible(), ui->BarRoom->gameObject().activeSelf(),
+                      ui->PanelLose->View->IsVisible(), ui->BarRoom->transform().localScale().x);
   };
   EXPECT_EQ(shown(), std::tuple(true, false, false, 1.0f)) << "a load shows the main panel";
   broker.Publish(StateScene::GamePlay);
