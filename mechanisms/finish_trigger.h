@@ -5,6 +5,8 @@
 #include "engine/animator.h"
 #include "engine/transform.h"
 
+class LevelController;
+
 class FinishTrigger : public engine::Component {
  public:
   static constexpr float kPanelDelay = 2.0f;
@@ -26,5 +28,5 @@ class FinishTrigger : public engine::Component {
 
  private:
   void OnCrewmateInside();
-  void ActionFly();
+  void ActionFly(LevelController& level);
 };

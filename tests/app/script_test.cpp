@@ -86,6 +86,7 @@ TEST(ParseScript, InputAndGotoCommands) {
       {"goto-object Crewmate1", Kind::GotoObject, {0, 0}, Key::W, "Crewmate1", kDefaultGotoTimeout},
       {"goto-object Crewmate1 5", Kind::GotoObject, {0, 0}, Key::W, "Crewmate1", 5},
       {"screenshot shots/first.png", Kind::Screenshot, {0, 0}, Key::W, "shots/first.png", 0},
+      {"tap PanelLose/Retry", Kind::Tap, {0, 0}, Key::W, "PanelLose/Retry", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -158,6 +159,8 @@ TEST(ParseScript, BadScriptsStopAtTheFirstError) {
        "'-1'"},
       {"screenshot", "level1.script:1: screenshot needs a file name"},
       {"screenshot a.png b.png", "level1.script:1: screenshot takes one file name, got 2"},
+      {"tap", "level1.script:1: tap needs an object path such as PanelLose/Retry"},
+      {"tap Main Panel/Play", "level1.script:1: tap takes one object path, got 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -223,6 +226,10 @@ class FakeGame : public ScriptActions {
   }
   void Screenshot(const std::filesystem::path& file) override {
     calls.push_back("screenshot " + file.string());
+  }
+  std::string Tap(std::string_view path) override {
+    calls.push_back("tap " + std::string(path));
+    return path == "Missing/Button" ? "there is no such object" : "";
   }
   std::optional<glm::vec2> CrowdPosition() override { return crowd; }
   std::optional<glm::vec2> ObjectPosition(std::string_view name) override {
@@ -350,6 +357,16 @@ TEST_F(ScriptPlayerTest, InputCommandsReachTheGameInOrder) {
   ScriptPlayer release = Player("release");
   release.Step(0.0);
   EXPECT_FALSE(game_.held);
+}
+
+TEST_F(ScriptPlayerTest, TapsReachTheGameAndAFailedOneIsAnErrorLineThatGoesOn) {
+  engine::LogCapture log;
+  ScriptPlayer player = Player("tap MainPanel/Play\ntap Missing/Button\nquit");
+  Play(player);
+  EXPECT_EQ(calls_, (std::vector<std::string>{"tap MainPanel/Play", "tap Missing/Button", "quit"}));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           "test.script:2: tap Missing/Button: there is no such object"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
 }
 
 TEST_F(ScriptPlayerTest, GotoSteersAtFullDeflectionUntilCloseThenReleases) {
