@@ -27,14 +27,12 @@ void FinishTrigger::OnTriggerEnter(engine::Collider& other) {
 
 void FinishTrigger::OnCrewmateInside() {
   auto controller = GameController::Instance();
-  if (controller && controller->CurrentLevel &&
-      controller->CurrentLevel->CheckAllCrewmateComplete())
-    ActionFly();
+  LevelController* level = controller ? controller->CurrentLevel.get() : nullptr;
+  if (level && level->CheckAllCrewmateComplete()) ActionFly(*level);
 }
 
-void FinishTrigger::ActionFly() {
-  auto& level = GameController::Instance()->CurrentLevel;
-  if (level->CrowdController) level->CrowdController->Show(false);
+void FinishTrigger::ActionFly(LevelController& level) {
+  if (level.CrowdController) level.CrowdController->Show(false);
   if (AnimController) AnimController->SetTrigger("Fly");
   world().events().Emit("spaceship_takeoff");
   world()
