@@ -26,18 +26,13 @@ class CrowdTest : public GameWorldTest {
  protected:
   void SetUp() override {
     MakeWorld();
-    world_->resources().AddContentDir(CREW_ESCAPE_TEST_CONTENT_DIR "/game");
     world_->events().SetObserver([this](const nlohmann::ordered_json& e) { events.push_back(e); });
-    ASSERT_TRUE(world_->scenes().LoadScene(SceneIndex::Main));
-    GameManager::Instance()->LevelData->Levels = {
-        world_->resources().Load<engine::Template>("TestLevel")};
-    Step();
+    ASSERT_NO_FATAL_FAILURE(PlayTestLevel("TestLevel"));
     engine::MessageBroker::Default().Publish(StateScene::GamePlay);
     joystick = engine::VirtualJoystick::GetJoystick("Movement");
     ASSERT_NE(joystick, nullptr);
   }
 
-  LevelController& Level() { return *GameController::Instance()->CurrentLevel; }
   CrowdController& Crowd() { return *Level().CrowdController; }
   CrewmateHandler& Crewmate(const std::string& name) {
     for (auto& crewmate : Level().Crewmates) {

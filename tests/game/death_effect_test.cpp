@@ -264,17 +264,11 @@ TEST_F(EffectTest, AChestHidesItselfWhenSpawned) {
 class PooledEffectTest : public GameWorldTest {
  protected:
   void SetUp() override {
-    MakeWorld();
-    world_->resources().AddContentDir(CREW_ESCAPE_TEST_CONTENT_DIR "/game");
-    ASSERT_TRUE(world_->scenes().LoadScene(SceneIndex::Main));
-    GameManager::Instance()->LevelData->Levels = {
-        world_->resources().Load<engine::Template>("TestLevel")};
-    Step();
+    ASSERT_NO_FATAL_FAILURE(PlayTestLevel("TestLevel"));
     ASSERT_NE(Pools(), nullptr);
   }
 
   PoolObject* Pools() { return GameManager::Instance()->PoolObject; }
-  LevelController& Level() { return *GameController::Instance()->CurrentLevel; }
   const MaterialInfo* Colours(TypeCharacter type) {
     return GameManager::Instance()->MaterialsConfig->GetMatInfo(type);
   }

@@ -108,11 +108,7 @@ class FieldOfViewTest : public GameWorldTest {
 };
 
 TEST_F(FieldOfViewTest, ACrewmateBehindAWallIsNotReportedAndEachScanLogsTheWall) {
-  world_->resources().AddContentDir(CREW_ESCAPE_TEST_CONTENT_DIR "/game");
-  ASSERT_TRUE(world_->scenes().LoadScene(SceneIndex::Main));
-  GameManager::Instance()->LevelData->Levels = {
-      world_->resources().Load<engine::Template>("TestLevel")};
-  Step();
+  ASSERT_NO_FATAL_FAILURE(PlayTestLevel("TestLevel"));
   CrewmateHandler* crewmate = GameController::Instance()->CurrentLevel->Crewmates.front().get();
   crewmate->transform().SetPosition({30.0f, 0.0f, 10.0f});
   FieldOfView& cone =

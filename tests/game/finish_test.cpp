@@ -25,18 +25,12 @@ namespace {
 class FinishTest : public GameWorldTest {
  protected:
   void SetUp() override {
-    MakeWorld();
-    world_->resources().AddContentDir(CREW_ESCAPE_TEST_CONTENT_DIR "/game");
-    ASSERT_TRUE(world_->scenes().LoadScene(SceneIndex::Main));
-    GameManager::Instance()->LevelData->Levels = {
-        world_->resources().Load<engine::Template>("FinishLevel")};
-    Step();
+    ASSERT_NO_FATAL_FAILURE(PlayTestLevel("FinishLevel"));
     engine::MessageBroker::Default().Publish(StateScene::GamePlay);
     ship = world_->FindObjectsOfType<FinishTrigger>()[0];
     shipAnimator = ship->AnimController.get();
   }
 
-  LevelController& Level() { return *GameController::Instance()->CurrentLevel; }
   CrewmateHandler& Crewmate(const std::string& name) {
     for (auto& crewmate : Level().Crewmates) {
       if (crewmate->name() == name) return *crewmate;

@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "actors/level_controller.h"
 #include "core/events/event_manager.h"
 #include "engine/message_broker.h"
 #include "engine/world.h"
+#include "game/collision_tags.h"
+#include "game/game_controller.h"
+#include "game/game_manager.h"
+#include "game/level_data.h"
 #include "game/register_types.h"
 
 class GameWorldTest : public ::testing::Test {
@@ -27,6 +33,19 @@ class GameWorldTest : public ::testing::Test {
     RegisterGameTypes(world_->types());
     return *world_;
   }
+
+  // Loads the game scene playing the level template `name` of tests/content/game in place of
+  // every level, and runs its first frame
+  void PlayTestLevel(const std::string& name) {
+    if (!world_) MakeWorld();
+    world_->resources().AddContentDir(CREW_ESCAPE_TEST_CONTENT_DIR "/game");
+    ASSERT_TRUE(world_->scenes().LoadScene(SceneIndex::Main));
+    GameManager::Instance()->LevelData->Levels = {world_->resources().Load<engine::Template>(name)};
+    Step();
+    ASSERT_TRUE(GameController::Instance()->CurrentLevel) << name;
+  }
+
+  LevelController& Level() { return *GameController::Instance()->CurrentLevel; }
 
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) world_->Step(kStep);

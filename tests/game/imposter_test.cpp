@@ -52,16 +52,11 @@ class ImposterTest : public GameWorldTest {
  protected:
   void SetUp() override {
     MakeWorld();
-    world_->resources().AddContentDir(CREW_ESCAPE_TEST_CONTENT_DIR "/game");
     world_->events().SetObserver([this](const nlohmann::ordered_json& e) { events.push_back(e); });
-    ASSERT_TRUE(world_->scenes().LoadScene(SceneIndex::Main));
-    GameManager::Instance()->LevelData->Levels = {
-        world_->resources().Load<engine::Template>("ImposterTestLevel")};
-    Step();
+    ASSERT_NO_FATAL_FAILURE(PlayTestLevel("ImposterTestLevel"));
     ASSERT_EQ(Level().Imposters.size(), 1u);
   }
 
-  LevelController& Level() { return *GameController::Instance()->CurrentLevel; }
   ImposterHandler& Guard() { return *Level().Imposters.front(); }
   CrewmateHandler& Crewmate(const std::string& name) {
     for (auto& crewmate : Level().Crewmates) {

@@ -37,7 +37,6 @@ class ResultPanelsTest : public GameWorldTest {
   }
   // Seconds of game time at the fixed step
   void Wait(float seconds) { Step(static_cast<int>(seconds / kStep + 0.5f)); }
-  LevelController& Level() { return *GameController::Instance()->CurrentLevel; }
   ResourceProfile& Profile() { return GameManager::Instance()->PlayerProfile->ResourceProfile; }
   // As if the crowd reached the ship with this many crewmates
   void Win(int crewmates) {

@@ -35,16 +35,11 @@ class WeaponPickupTest : public GameWorldTest {
  protected:
   void SetUp() override {
     MakeWorld();
-    world_->resources().AddContentDir(CREW_ESCAPE_TEST_CONTENT_DIR "/game");
     world_->events().SetObserver([this](const nlohmann::ordered_json& e) { events.push_back(e); });
-    ASSERT_TRUE(world_->scenes().LoadScene(SceneIndex::Main));
-    GameManager::Instance()->LevelData->Levels = {
-        world_->resources().Load<engine::Template>("PickupLevel")};
-    Step();
+    ASSERT_NO_FATAL_FAILURE(PlayTestLevel("PickupLevel"));
     engine::MessageBroker::Default().Publish(StateScene::GamePlay);
   }
 
-  LevelController& Level() { return *GameController::Instance()->CurrentLevel; }
   engine::Transform& LevelRoot() { return Level().transform(); }
   CrewmateHandler& Crewmate(const std::string& name) {
     return *LevelRoot().Find(name)->gameObject()->GetComponent<CrewmateHandler>();
