@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -33,26 +34,44 @@ Palette Inspect(const engine::Image& image, const std::function<bool(int, int, i
   return palette;
 }
 
-TEST(WindowedGameTest, TheFirstLevelIsDrawn) {
-  std::string whyNot;
-  auto display = test_support::VirtualDisplay::Open(whyNot);
-  if (!display) GTEST_SKIP() << "Skipped: " << whyNot;
-  engine::MessageBroker::Default().Clear();
-  Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
+// The game in a window on a display of its own (Xvfb when there is none), with a scratch folder
+class WindowedGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string whyNot;
+    display_ = test_support::VirtualDisplay::Open(whyNot);
+    if (!display_) GTEST_SKIP() << "Skipped: " << whyNot;
+    engine::MessageBroker::Default().Clear();
+    Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  auto folder = std::filesystem::temp_directory_path() /
-                ("crew-escape-windowed-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  app::Options options;
-  options.frames = 15;
-  options.dataDir = folder / "data";
-  options.contentDir = CREW_ESCAPE_CONTENT_DIR;
-  options.screenshotFile = folder / "frame.png";
-  {
+  app::Options Windowed() const {
+    app::Options options;
+    options.dataDir = folder_ / "data";
+    options.contentDir = CREW_ESCAPE_CONTENT_DIR;
+    return options;
+  }
+  void Play(const app::Options& options) {
     app::GameRunner runner(options);
     ASSERT_TRUE(runner.Start());
     ASSERT_EQ(runner.Run(), 0);
   }
+
+  const std::filesystem::path folder_ = std::filesystem::temp_directory_path() /
+                                        ("crew-escape-windowed-" + std::to_string(::getpid()));
+
+ private:
+  std::unique_ptr<test_support::VirtualDisplay> display_;
+};
+
+TEST_F(WindowedGameTest, TheFirstLevelIsDrawn) {
+  app::Options options = Windowed();
+  options.frames = 15;
+  options.screenshotFile = folder_ / "frame.png";
+  ASSERT_NO_FATAL_FAILURE(Play(options));
   auto image = engine::Image::Load(options.screenshotFile);
   ASSERT_TRUE(image);
   EXPECT_EQ(image->width, 540);
@@ -62,42 +81,21 @@ TEST(WindowedGameTest, TheFirstLevelIsDrawn) {
       Inspect(*image, [](int r, int g, int b) { return r > 200 && g < 160 && b > 120 && b < 230; });
   EXPECT_GT(palette.colours, 50u);
   EXPECT_TRUE(palette.found) << "the pink crewmate of the first level";
-  std::filesystem::remove_all(folder);
 }
 
-}  // namespace
-
-namespace {
-
-// The screens a player sees in one level, shot from a real window: the main panel, the HUD in
-// play and the level-complete panel
-TEST(WindowedGameTest, TheMainPanelTheHudAndTheLevelCompletePanelAreDrawn) {
-  std::string whyNot;
-  auto display = test_support::VirtualDisplay::Open(whyNot);
-  if (!display) GTEST_SKIP() << "Skipped: " << whyNot;
-  engine::MessageBroker::Default().Clear();
-  Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
-
-  auto folder = std::filesystem::temp_directory_path() /
-                ("crew-escape-screens-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  const auto shot = [&](const char* name) { return (folder / name).string(); };
-  app::Options options;
-  options.dataDir = folder / "data";
-  options.contentDir = CREW_ESCAPE_CONTENT_DIR;
-  options.scriptFile = folder / "screens.script";
+// The screens a player sees in one level: the main panel, the HUD in play and the level-complete
+// panel
+TEST_F(WindowedGameTest, TheMainPanelTheHudAndTheLevelCompletePanelAreDrawn) {
+  const auto shot = [&](const char* name) { return (folder_ / name).string(); };
+  app::Options options = Windowed();
+  options.scriptFile = folder_ / "screens.script";
   std::ofstream(options.scriptFile)
       << "wait 0.5\nscreenshot " << shot("main.png")
       << "\ntap MainPanel/Play\ngoto-object Crewmate1\nscreenshot " << shot("hud.png")
       << "\ngoto-object Crewmate2\ngoto-object Crewmate3\ngoto-object Spaceship\nwait 3"
          "\nscreenshot "
       << shot("complete.png") << "\nquit\n";
-  {
-    app::GameRunner runner(options);
-    ASSERT_TRUE(runner.Start());
-    ASSERT_EQ(runner.Run(), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(Play(options));
   struct Screen {
     const char* file;
     const char* feature;
@@ -113,13 +111,12 @@ TEST(WindowedGameTest, TheMainPanelTheHudAndTheLevelCompletePanelAreDrawn) {
   };
   for (const Screen& screen : screens) {
     SCOPED_TRACE(screen.file);
-    auto image = engine::Image::Load(folder / screen.file);
+    auto image = engine::Image::Load(folder_ / screen.file);
     ASSERT_TRUE(image);
     const Palette palette = Inspect(*image, screen.wanted);
     EXPECT_GT(palette.colours, 50u) << "not a blank frame";
     EXPECT_TRUE(palette.found) << screen.feature;
   }
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
