@@ -205,57 +205,15 @@ void Animator::Update() {
 
 void Animator::Pose(const AnimationClip* clip) {
   Transform& target = model ? *model : transform();
-  glm::vec3 position = restPosition_;
-  glm::quat rotation = restRotation_;
+  MotionPose pose;
   if (clip && clip->length > 0.0f) {
     const float phase =
         (clip->loop ? std::fmod(stateTime_, clip->length) : std::min(stateTime_, clip->length)) /
         clip->length;
-    const float wave = std::sin(phase * glm::two_pi<float>());
-    switch (clip->motion) {
-      case ClipMotion::None:
-        break;
-      case ClipMotion::Idle:
-        position.y += 0.02f * (wave + 1.0f);
-        break;
-      case ClipMotion::Run:
-        // A waddle: rock from side to side with a small hop per step
-        position.y += 0.08f * std::abs(wave);
-        rotation = rotation * glm::angleAxis(glm::radians(10.0f * wave), glm::vec3(0, 0, 1));
-        break;
-      case ClipMotion::Attack:
-        rotation =
-            rotation * glm::angleAxis(glm::radians(25.0f * std::sin(phase * glm::pi<float>())),
-                                      glm::vec3(1, 0, 0));
-        break;
-      case ClipMotion::Die:
-        rotation = rotation * glm::angleAxis(glm::radians(-90.0f * phase), glm::vec3(1, 0, 0));
-        break;
-      case ClipMotion::Hover:
-        position.y += 0.15f * wave;
-        rotation = rotation * glm::angleAxis(glm::radians(2.0f * wave), glm::vec3(0, 0, 1));
-        break;
-      case ClipMotion::TakeOff: {
-        // Lifts off slowly, then climbs away nose first, faster and faster
-        const float climb = phase * phase;
-        position.y += 1.0f * phase + 40.0f * climb * phase;
-        position.z += 25.0f * climb * phase;
-        rotation = rotation * glm::angleAxis(glm::radians(-25.0f * phase), glm::vec3(1, 0, 0));
-        break;
-      }
-      case ClipMotion::Lunge: {
-        // Leans in and reaches forward until the blow, then snaps back upright much faster
-        constexpr float kBlow = 0.75f;
-        const float lean = phase < kBlow ? std::sin(phase / kBlow * glm::half_pi<float>())
-                                         : (1.0f - phase) / (1.0f - kBlow);
-        position += restRotation_ * glm::vec3(0.0f, 0.0f, 0.5f * lean);
-        rotation = rotation * glm::angleAxis(glm::radians(35.0f * lean), glm::vec3(1, 0, 0));
-        break;
-      }
-    }
+    pose = PoseAt(clip->motion, phase, restRotation_);
   }
-  target.SetLocalPosition(position);
-  target.SetLocalRotation(rotation);
+  target.SetLocalPosition(restPosition_ + pose.offset);
+  target.SetLocalRotation(restRotation_ * pose.turn);
 }
 
 }  // namespace engine

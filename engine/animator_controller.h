@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/asset.h"
+#include "engine/clip_motion.h"
 
 namespace engine {
 
@@ -37,18 +38,6 @@ struct AnimationEvent {
   }
 };
 
-// Lunge is a strike; Hover and TakeOff move a vehicle: a slow float, and a climb that leaves
-// the screen
-enum class ClipMotion {
-  None = 0,
-  Idle = 1,
-  Run = 2,
-  Attack = 3,
-  Die = 4,
-  Lunge = 5,
-  Hover = 6,
-  TakeOff = 7
-};
 
 struct AnimationClip {
   std::string name;

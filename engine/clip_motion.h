@@ -1,0 +1,39 @@
+// The procedural poses of animation clips: the models are built from primitives, so each clip
+// names a motion that moves its model away from the rest pose over the clip.
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+// Idle breathes, Run waddles, Attack nods a bare-handed blow and Die falls back. Lunge is an
+// imposter's strike; Smash, Slash, Stab and Recoil are the weapon attacks (hammer, blade, knife,
+// firearm), each landing its blow half-way. Hover and TakeOff move a vehicle: a slow float, and
+// a climb that leaves the screen.
+enum class ClipMotion {
+  None = 0,
+  Idle = 1,
+  Run = 2,
+  Attack = 3,
+  Die = 4,
+  Lunge = 5,
+  Hover = 6,
+  TakeOff = 7,
+  Smash = 8,
+  Slash = 9,
+  Stab = 10,
+  Recoil = 11,
+};
+
+struct MotionPose {
+  // Added to the rest position, in the model's parent space
+  glm::vec3 offset{0.0f};
+  // Applied after the rest rotation, in the model's own space
+  glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// The pose at `phase` (0 to 1 over the clip) of a model resting at `rest`
+MotionPose PoseAt(ClipMotion motion, float phase, const glm::quat& rest);
+
+}  // namespace engine
