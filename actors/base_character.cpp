@@ -1,6 +1,6 @@
 #include "actors/base_character.h"
 
-#include "engine/transform.h"
+#include "engine/scene/transform.h"
 
 void BaseCharacter::OnHit(BaseCharacter*) {}
 

@@ -2,7 +2,7 @@
 // operations through which characters fight.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "game/game_enums.h"
 
 class BaseCharacter : public engine::Component {

@@ -1,6 +1,6 @@
 #include "actors/chest_manager.h"
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 void ChestManager::OnSpawn() {
   gameObject().SetActive(false);

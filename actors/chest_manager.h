@@ -1,7 +1,7 @@
 // A chest that hides itself when spawned.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 class ChestManager : public engine::Component {
  public:

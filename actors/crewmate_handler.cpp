@@ -3,12 +3,12 @@
 #include <glm/geometric.hpp>
 
 #include "actors/crowd_controller.h"
-#include "actors/death_effect.h"
-#include "actors/field_of_view.h"
+#include "actors/death_effects/death_effect.h"
+#include "actors/field_of_view/field_of_view.h"
 #include "actors/level_controller.h"
 #include "actors/root_anim_crewmate.h"
-#include "engine/log.h"
-#include "engine/tween_manager.h"
+#include "engine/anim/tween_manager.h"
+#include "engine/base/log.h"
 #include "engine/world.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "actors/base_character.h"
-#include "engine/mesh_renderer.h"
-#include "engine/particle_system.h"
-#include "engine/rigidbody.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "game/weapon_config.h"
 
 class CrowdController;

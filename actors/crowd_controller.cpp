@@ -1,8 +1,8 @@
 #include "actors/crowd_controller.h"
 
 #include "actors/crewmate_handler.h"
-#include "engine/collider.h"
-#include "engine/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/transform.h"
 #include "game/game_controller.h"
 
 namespace {

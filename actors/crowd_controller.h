@@ -4,10 +4,10 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/callback_list.h"
-#include "engine/component.h"
-#include "engine/rigidbody.h"
-#include "engine/virtual_joystick.h"
+#include "engine/base/callback_list.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/component.h"
+#include "engine/ui/virtual_joystick.h"
 
 class CrowdController : public engine::Component {
  public:

@@ -1,6 +1,6 @@
 #include "actors/hideable.h"
 
-#include "engine/mesh_renderer.h"
+#include "engine/render/mesh_renderer.h"
 
 void Hideable::OnFOVEnter() {
   if (auto* renderer = GetComponent<engine::MeshRenderer>()) renderer->SetEnabled(true);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "actors/i_hideable.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 class Hideable : public engine::Component, public IHideable {
  public:

@@ -4,13 +4,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "actors/crewmate_handler.h"
-#include "actors/death_effect.h"
+#include "actors/death_effects/death_effect.h"
 #include "actors/root_anim_imposter.h"
-#include "engine/euler.h"
-#include "engine/game_object.h"
-#include "engine/time.h"
-#include "engine/transform.h"
-#include "engine/tween_manager.h"
+#include "engine/anim/tween_manager.h"
+#include "engine/base/euler.h"
+#include "engine/base/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 #include "engine/world.h"
 
 void ImposterHandler::Start() {

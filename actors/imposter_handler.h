@@ -3,9 +3,9 @@
 #pragma once
 
 #include "actors/base_character.h"
-#include "engine/material.h"
-#include "engine/mesh_renderer.h"
-#include "engine/rigidbody.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/game_enums.h"
 
 class RootAnimImposter;

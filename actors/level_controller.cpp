@@ -3,7 +3,7 @@
 #include "actors/crewmate_handler.h"
 #include "actors/crowd_controller.h"
 #include "actors/imposter_handler.h"
-#include "engine/message_broker.h"
+#include "engine/base/message_broker.h"
 #include "game/game_controller.h"
 #include "game/game_enums.h"
 #include "ui/ui_manager.h"

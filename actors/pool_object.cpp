@@ -1,9 +1,9 @@
 #include "actors/pool_object.h"
 
-#include "actors/character_effect_die.h"
+#include "actors/death_effects/character_effect_die.h"
 #include "core/pool/fast_pool.h"
 #include "core/pool/fast_pool_manager.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace Pool = Orvane::Core::Runtime::Pool;
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/asset.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/template.h"
-#include "engine/transform.h"
+#include "engine/scene/asset.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object.h"
+#include "engine/scene/template.h"
+#include "engine/scene/transform.h"
 #include "game/customisation_enums.h"
 #include "game/game_enums.h"
 

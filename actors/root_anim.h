@@ -2,8 +2,8 @@
 // parameters, and the receiver of the clips' events.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/transform.h"
+#include "engine/scene/component.h"
+#include "engine/scene/transform.h"
 
 class RootAnim : public engine::Component {
  public:

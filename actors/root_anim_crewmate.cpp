@@ -2,8 +2,8 @@
 
 #include "actors/crewmate_handler.h"
 #include "actors/weapon_item.h"
-#include "engine/rigidbody.h"
-#include "engine/tween_manager.h"
+#include "engine/anim/tween_manager.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/world.h"
 #include "game/game_controller.h"
 

@@ -1,7 +1,7 @@
 #include "actors/root_anim_imposter.h"
 
 #include "actors/imposter_handler.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "engine/world.h"
 
 void RootAnimImposter::SetRun() {

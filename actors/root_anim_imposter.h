@@ -4,7 +4,7 @@
 
 #include "actors/base_character.h"
 #include "actors/root_anim.h"
-#include "engine/animator.h"
+#include "engine/anim/animator.h"
 #include "game/game_enums.h"
 
 class ImposterHandler;

@@ -1,10 +1,10 @@
 #include "actors/weapon_item.h"
 
 #include "actors/root_anim_crewmate.h"
-#include "engine/collider.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/transform.h"
+#include "engine/base/log.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 
 void WeaponItem::Init() {
   const auto index = static_cast<size_t>(Weapon);

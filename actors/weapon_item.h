@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/particle_system.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene/component.h"
 #include "game/game_enums.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/event_log.h"
-#include "engine/message_broker.h"
+#include "engine/base/event_log.h"
+#include "engine/base/message_broker.h"
 #include "game/game_events.h"
 
 namespace app {

@@ -11,8 +11,8 @@
 #include "app/game_script_actions.h"
 #include "app/options.h"
 #include "app/script_player.h"
-#include "engine/input_router.h"
-#include "engine/null_renderer.h"
+#include "engine/platform/input_router.h"
+#include "engine/render/null_renderer.h"
 #include "engine/world.h"
 
 namespace app {

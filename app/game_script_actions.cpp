@@ -3,7 +3,7 @@
 #include "actors/crowd_controller.h"
 #include "actors/level_controller.h"
 #include "app/game_runner.h"
-#include "engine/object_path.h"
+#include "engine/scene/object_path.h"
 #include "game/game_controller.h"
 
 namespace app {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "actors/level_controller.h"
-#include "engine/log.h"
-#include "engine/template.h"
-#include "engine/template_builder.h"
+#include "engine/base/log.h"
+#include "engine/scene/template.h"
+#include "engine/scene/template_builder.h"
 #include "engine/world.h"
 
 namespace app {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/input_event.h"
+#include "engine/base/input_event.h"
 
 namespace app {
 

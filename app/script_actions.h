@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/input_event.h"
+#include "engine/base/input_event.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 #include <utility>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace app {
 namespace {

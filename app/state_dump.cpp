@@ -10,7 +10,7 @@
 #include "actors/crowd_controller.h"
 #include "actors/imposter_handler.h"
 #include "actors/level_controller.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
 

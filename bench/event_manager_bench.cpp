@@ -7,7 +7,7 @@
 #include <new>
 
 #include "core/events/event_manager.h"
-#include "engine/object.h"
+#include "engine/scene/object.h"
 #include "support/allocation_counter.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "actors/base_character.h"
-#include "actors/field_of_view.h"
-#include "engine/box_collider.h"
-#include "engine/capsule_collider.h"
-#include "engine/fan_query.h"
-#include "engine/log.h"
-#include "engine/template.h"
+#include "actors/field_of_view/field_of_view.h"
+#include "engine/base/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/fan_query.h"
+#include "engine/scene/template.h"
 #include "engine/world.h"
 #include "game/collision_tags.h"
 #include "game/register_types.h"

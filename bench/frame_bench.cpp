@@ -2,7 +2,7 @@
 // empty: the cost of the engine's frame loop itself.
 #include <benchmark/benchmark.h>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "engine/world.h"
 
 namespace {

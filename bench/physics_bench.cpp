@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/box_collider.h"
-#include "engine/capsule_collider.h"
-#include "engine/rigidbody.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/world.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "core/pool/fast_pool.h"
 #include "core/pool/i_fast_pool_item.h"
-#include "engine/component.h"
-#include "engine/template.h"
+#include "engine/scene/component.h"
+#include "engine/scene/template.h"
 #include "engine/world.h"
 #include "support/allocation_counter.h"
 

@@ -4,7 +4,7 @@
 #include "core/process/process_rythmer.h"
 #include "core/tick/tick_manager.h"
 #include "core/tutorial/guide_mask.h"
-#include "engine/type_registry.h"
+#include "engine/scene/type_registry.h"
 
 namespace Orvane::Core::Runtime {
 

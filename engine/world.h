@@ -11,18 +11,18 @@
 #include <span>
 #include <vector>
 
-#include "engine/coroutine.h"
-#include "engine/event_log.h"
-#include "engine/game_object.h"
-#include "engine/keyboard.h"
-#include "engine/log.h"
-#include "engine/physics_world.h"
-#include "engine/preferences.h"
-#include "engine/resources.h"
-#include "engine/scene_manager.h"
-#include "engine/time.h"
-#include "engine/tween_manager.h"
-#include "engine/type_registry.h"
+#include "engine/anim/tween_manager.h"
+#include "engine/base/event_log.h"
+#include "engine/base/log.h"
+#include "engine/base/preferences.h"
+#include "engine/base/time.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/keyboard.h"
+#include "engine/scene/coroutine.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/type_registry.h"
 
 namespace engine {
 

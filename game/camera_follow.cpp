@@ -4,8 +4,8 @@
 
 #include "actors/crowd_controller.h"
 #include "actors/level_controller.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/base/time.h"
+#include "engine/scene/transform.h"
 #include "game/game_controller.h"
 
 void CameraFollow::LateUpdate() {

@@ -3,7 +3,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 class CameraFollow : public engine::Component {
  public:

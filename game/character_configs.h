@@ -1,7 +1,7 @@
 // Configuration assets of the two character kinds; they hold no fields.
 #pragma once
 
-#include "engine/asset.h"
+#include "engine/scene/asset.h"
 
 class CrewmateConfig : public engine::Asset {};
 

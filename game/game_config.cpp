@@ -1,6 +1,6 @@
 #include "game/game_config.h"
 
-#include "engine/random.h"
+#include "engine/base/random.h"
 
 TypeBonus GameConfig::GetBonus() const {
   float r = engine::Random::Value();

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/asset.h"
+#include "engine/scene/asset.h"
 #include "game/game_enums.h"
 
 class GameConfig : public engine::Asset {

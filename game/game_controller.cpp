@@ -1,7 +1,7 @@
 #include "game/game_controller.h"
 
 #include "actors/level_controller.h"
-#include "engine/message_broker.h"
+#include "engine/base/message_broker.h"
 #include "game/game_enums.h"
 #include "game/game_manager.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/singleton/singleton.h"
-#include "engine/virtual_joystick.h"
+#include "engine/ui/virtual_joystick.h"
 
 class LevelController;
 

@@ -1,6 +1,6 @@
 #include "game/level_data.h"
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 int LevelData::TemplateIndex(int level) const {
   const int count = static_cast<int>(Levels.size());

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/asset.h"
-#include "engine/template.h"
+#include "engine/scene/asset.h"
+#include "engine/scene/template.h"
 
 class LevelData : public engine::Asset {
  public:

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/material.h"
+#include "engine/render/material.h"
 #include "game/game_enums.h"
 
 struct MaterialInfo {

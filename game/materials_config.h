@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/asset.h"
+#include "engine/scene/asset.h"
 #include "game/material_info.h"
 
 class MaterialsConfig : public engine::Asset {

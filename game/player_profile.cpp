@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/preferences.h"
+#include "engine/base/preferences.h"
 #include "game/resource_profile.h"
 
 class PlayerProfile {

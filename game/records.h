@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/audio_clip.h"
-#include "engine/game_object.h"
+#include "engine/platform/audio_clip.h"
+#include "engine/scene/game_object.h"
 #include "game/game_enums.h"
 
 struct OutFit {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/asset.h"
+#include "engine/scene/asset.h"
 #include "game/game_enums.h"
 
 struct WeaponData {

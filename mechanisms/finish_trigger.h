@@ -2,8 +2,8 @@
 // inside, the ship takes off and the level-complete panel opens.
 #pragma once
 
-#include "engine/animator.h"
-#include "engine/transform.h"
+#include "engine/anim/animator.h"
+#include "engine/scene/transform.h"
 
 class LevelController;
 

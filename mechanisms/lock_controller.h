@@ -1,7 +1,7 @@
 // Marks objects of a level template; it has no behaviour of its own.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 class LockController : public engine::Component {
  public:

@@ -1,7 +1,7 @@
 #include "mechanisms/trigger_object.h"
 
-#include "engine/collider.h"
-#include "engine/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/game_object.h"
 #include "game/collision_tags.h"
 
 void TriggerObject::OnValidate() {

@@ -1,7 +1,7 @@
 // A round marker volume on the floor that knows whether the crowd marker stands on it.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 class TriggerObject : public engine::Component {
  public:

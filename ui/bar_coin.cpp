@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/events/event_manager.h"
-#include "engine/tween_manager.h"
+#include "engine/anim/tween_manager.h"
 #include "engine/world.h"
 #include "game/game_manager.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/text.h"
+#include "engine/ui/text.h"
 #include "game/game_events.h"
 
 class BarCoin : public engine::Component {

@@ -1,7 +1,7 @@
 // The HUD bar with the number of crewmates following the crowd and a retry control.
 #pragma once
 
-#include "engine/text.h"
+#include "engine/ui/text.h"
 
 class BarRoom : public engine::Component {
  public:

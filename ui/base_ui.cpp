@@ -1,6 +1,6 @@
 #include "ui/base_ui.h"
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 void BaseUI::Awake() {
   // Content may leave the view out: it is the one on the panel's own object

@@ -2,7 +2,7 @@
 // that the view's events can be wired to.
 #pragma once
 
-#include "engine/ui_view.h"
+#include "engine/ui/ui_view.h"
 
 class BaseUI : public engine::Component {
  public:

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/message_broker.h"
+#include "engine/base/message_broker.h"
 #include "engine/world.h"
 #include "game/game_enums.h"
 

@@ -1,7 +1,7 @@
 // The main panel over a freshly loaded level: shows the level number and starts play.
 #pragma once
 
-#include "engine/text.h"
+#include "engine/ui/text.h"
 #include "ui/base_ui.h"
 
 class MainPanel : public BaseUI {

@@ -1,7 +1,7 @@
 #include "ui/mkui.h"
 
-#include "engine/game_object.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
+#include "engine/scene/game_object.h"
 #include "engine/world.h"
 
 void MKUI::Update() {

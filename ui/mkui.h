@@ -2,7 +2,7 @@
 // proportion, shown on request and toggled with Space while shown.
 #pragma once
 
-#include "engine/rect_transform.h"
+#include "engine/ui/rect_transform.h"
 
 class MKUI : public engine::Component {
  public:

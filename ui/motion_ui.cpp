@@ -1,6 +1,6 @@
 #include "ui/motion_ui.h"
 
-#include "engine/transform.h"
+#include "engine/scene/transform.h"
 #include "engine/world.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/rect_transform.h"
-#include "engine/tween.h"
+#include "engine/anim/tween.h"
+#include "engine/ui/rect_transform.h"
 #include "ui/motion_type.h"
 
 class MotionUI : public engine::Component {

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "actors/level_controller.h"
-#include "engine/tween_manager.h"
+#include "engine/anim/tween_manager.h"
 #include "engine/world.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"

@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-#include "engine/button.h"
-#include "engine/canvas_group.h"
-#include "engine/particle_system.h"
-#include "engine/text.h"
-#include "engine/ui_view.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_view.h"
 
 class PanelCompleted : public engine::Component {
  public:

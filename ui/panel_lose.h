@@ -1,9 +1,9 @@
 // The lose panel: shown the moment no crewmate follows the crowd any more; retry or skip.
 #pragma once
 
-#include "engine/text.h"
-#include "engine/ui_image.h"
-#include "engine/ui_view.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_view.h"
 
 class PanelLose : public engine::Component {
  public:

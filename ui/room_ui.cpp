@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 void RoomUI::SetInfo(int _min, int _max, int _current) {
   Min = _min;

@@ -6,8 +6,8 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
-#include "engine/text.h"
-#include "engine/ui_image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 
 class RoomUI : public engine::Component {
  public:

@@ -1,8 +1,8 @@
 #include "ui/safe_area.h"
 
-#include "engine/game_object.h"
-#include "engine/rect_transform.h"
-#include "engine/renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/rect_transform.h"
 
 engine::Rect SafeArea::ScreenSafeArea(const engine::World& world) {
   const glm::ivec2 size = engine::Renderer::ScreenSizeOf(world);

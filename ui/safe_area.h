@@ -1,8 +1,8 @@
 // Fits its UI rectangle into the part of the screen that no notch or rounded corner covers.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/rect.h"
+#include "engine/base/rect.h"
+#include "engine/scene/component.h"
 
 class SafeArea : public engine::Component {
  public:

@@ -1,7 +1,7 @@
 // The in-game HUD's skip control: skips the level the player is stuck on.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 class UIGamePlay : public engine::Component {
  public:

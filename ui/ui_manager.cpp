@@ -1,7 +1,7 @@
 #include "ui/ui_manager.h"
 
-#include "engine/message_broker.h"
-#include "engine/tween_manager.h"
+#include "engine/anim/tween_manager.h"
+#include "engine/base/message_broker.h"
 #include "engine/world.h"
 #include "game/game_enums.h"
 #include "game/game_manager.h"

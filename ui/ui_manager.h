@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "core/singleton/singleton.h"
-#include "engine/canvas_group.h"
-#include "engine/ui_view.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_view.h"
 #include "game/game_enums.h"
 #include "ui/bar_room.h"
 #include "ui/main_panel.h"

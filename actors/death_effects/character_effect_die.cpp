@@ -1,9 +1,9 @@
-#include "actors/character_effect_die.h"
+#include "actors/death_effects/character_effect_die.h"
 
 #include <string>
 
-#include "engine/log.h"
-#include "engine/tween_manager.h"
+#include "engine/anim/tween_manager.h"
+#include "engine/base/log.h"
 #include "engine/world.h"
 #include "game/game_manager.h"
 

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/material.h"
-#include "engine/mesh_renderer.h"
-#include "engine/particle_system.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene/component.h"
 #include "game/material_info.h"
 
 class CharacterEffectDie : public engine::Component {

@@ -1,6 +1,6 @@
-#include "actors/charactor_ragdoll.h"
+#include "actors/death_effects/charactor_ragdoll.h"
 
-#include "engine/transform.h"
+#include "engine/scene/transform.h"
 
 void CharactorRagdoll::Awake() {
   for (engine::Rigidbody* body : GetComponentsInChildren<engine::Rigidbody>()) {

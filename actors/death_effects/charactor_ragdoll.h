@@ -5,8 +5,8 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/rigidbody.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/component.h"
 
 class CharactorRagdoll : public engine::Component {
  public:

@@ -1,7 +1,7 @@
-#include "actors/death_effect.h"
+#include "actors/death_effects/death_effect.h"
 
 #include "actors/pool_object.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "game/game_manager.h"
 #include "game/materials_config.h"
 

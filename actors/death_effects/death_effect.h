@@ -3,7 +3,7 @@
 #pragma once
 
 #include "actors/base_character.h"
-#include "actors/character_effect_die.h"
+#include "actors/death_effects/character_effect_die.h"
 #include "game/game_enums.h"
 
 // Null, with the error logged, when the game has no PoolObject or the effect cannot be made;

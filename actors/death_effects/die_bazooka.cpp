@@ -1,4 +1,4 @@
-#include "actors/die_bazooka.h"
+#include "actors/death_effects/die_bazooka.h"
 
 void DieBazooka::SetInfor(const ::MaterialInfo* info) {
   CharacterEffectDie::SetInfor(info);

@@ -1,7 +1,7 @@
 // The bazooka's death effect: the model blown into parts that a ragdoll throws about.
 #pragma once
 
-#include "actors/character_effect_die.h"
+#include "actors/death_effects/character_effect_die.h"
 
 class DieBazooka : public CharacterEffectDie {
  public:

@@ -1,4 +1,4 @@
-#include "actors/die_hammer.h"
+#include "actors/death_effects/die_hammer.h"
 
 void DieHammer::SetInfor(const ::MaterialInfo* info) {
   CharacterEffectDie::SetInfor(info);

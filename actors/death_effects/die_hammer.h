@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "actors/character_effect_die.h"
-#include "engine/animator.h"
+#include "actors/death_effects/character_effect_die.h"
+#include "engine/anim/animator.h"
 
 class DieHammer : public CharacterEffectDie {
  public:

@@ -1,4 +1,4 @@
-#include "actors/die_katana.h"
+#include "actors/death_effects/die_katana.h"
 
 void DieKatana::SetInfor(const ::MaterialInfo* info) {
   CharacterEffectDie::SetInfor(info);

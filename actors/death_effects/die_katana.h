@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "actors/character_effect_die.h"
+#include "actors/death_effects/character_effect_die.h"
 
 class DieKatana : public CharacterEffectDie {
  public:

@@ -1,4 +1,4 @@
-#include "actors/die_knife.h"
+#include "actors/death_effects/die_knife.h"
 
 void DieKnife::SetInfor(const ::MaterialInfo* info) {
   CharacterEffectDie::SetInfor(info);

@@ -2,7 +2,7 @@
 // blood switch is on and a pool shortly after.
 #pragma once
 
-#include "actors/character_effect_die.h"
+#include "actors/death_effects/character_effect_die.h"
 
 class DieKnife : public CharacterEffectDie {
  public:

@@ -1,6 +1,6 @@
-#include "actors/die_normal.h"
+#include "actors/death_effects/die_normal.h"
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 void DieNormal::SetInfor(const ::MaterialInfo* info) {
   CharacterEffectDie::SetInfor(info);

@@ -2,7 +2,7 @@
 // fallen model in the victim's colours and a blood pool that starts spreading shortly after.
 #pragma once
 
-#include "actors/character_effect_die.h"
+#include "actors/death_effects/character_effect_die.h"
 
 class DieNormal : public CharacterEffectDie {
  public:

@@ -1,4 +1,4 @@
-#include "actors/die_shotgun.h"
+#include "actors/death_effects/die_shotgun.h"
 
 void DieShotgun::SetInfor(const ::MaterialInfo* info) {
   CharacterEffectDie::SetInfor(info);

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "actors/character_effect_die.h"
-#include "engine/animator.h"
+#include "actors/death_effects/character_effect_die.h"
+#include "engine/anim/animator.h"
 
 class DieShotgun : public CharacterEffectDie {
  public:

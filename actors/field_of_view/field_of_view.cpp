@@ -1,4 +1,4 @@
-#include "actors/field_of_view.h"
+#include "actors/field_of_view/field_of_view.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,12 +9,12 @@
 
 #include "actors/base_character.h"
 #include "actors/i_hideable.h"
-#include "engine/collider.h"
-#include "engine/fan_query.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/physics_world.h"
-#include "engine/transform.h"
+#include "engine/base/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/fan_query.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 #include "engine/world.h"
 
 namespace {

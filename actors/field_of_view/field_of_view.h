@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "actors/edge_info.h"
-#include "actors/view_cast_info.h"
-#include "engine/component.h"
-#include "engine/mesh.h"
-#include "engine/mesh_filter.h"
+#include "actors/field_of_view/edge_info.h"
+#include "actors/field_of_view/view_cast_info.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 class Collider;

@@ -12,7 +12,7 @@
 #include <typeinfo>
 
 #include "core/events/game_event.h"
-#include "engine/object.h"
+#include "engine/scene/object.h"
 
 namespace Orvane::Core::Runtime::EventManager {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/fsm/fsm_action.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace Orvane::Core::Runtime::FSM {
 

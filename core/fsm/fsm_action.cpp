@@ -3,7 +3,7 @@
 
 #include <typeinfo>
 
-#include "engine/object.h"
+#include "engine/scene/object.h"
 
 namespace Orvane::Core::Runtime::FSM {
 

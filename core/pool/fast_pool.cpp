@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "core/pool/i_fast_pool_item.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "engine/world.h"
 
 namespace Orvane::Core::Runtime::Pool {

@@ -12,11 +12,11 @@
 
 #include "core/pool/object_template.h"
 #include "core/pool/pool_item_notification_type.h"
-#include "engine/component.h"
-#include "engine/coroutine.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/transform.h"
+#include "engine/scene/component.h"
+#include "engine/scene/coroutine.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object.h"
+#include "engine/scene/transform.h"
 
 namespace Orvane::Core::Runtime::Pool {
 

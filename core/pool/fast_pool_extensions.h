@@ -8,10 +8,10 @@
 
 #include "core/pool/fast_pool.h"
 #include "core/pool/object_template.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/transform.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object.h"
+#include "engine/scene/transform.h"
 
 // Hand-outs return null when no pool can be found. A copy given back where no pool can be found
 // (a missing template or component, or a pool ID without a pool) is destroyed after the lookup's

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/game_object.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
+#include "engine/scene/game_object.h"
 
 namespace Orvane::Core::Runtime::Pool {
 

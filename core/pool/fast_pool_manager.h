@@ -9,10 +9,10 @@
 
 #include "core/pool/fast_pool.h"
 #include "core/pool/object_template.h"
-#include "engine/component.h"
-#include "engine/coroutine.h"
-#include "engine/object.h"
-#include "engine/transform.h"
+#include "engine/scene/component.h"
+#include "engine/scene/coroutine.h"
+#include "engine/scene/object.h"
+#include "engine/scene/transform.h"
 
 namespace Orvane::Core::Runtime::Pool {
 

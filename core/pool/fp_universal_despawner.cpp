@@ -1,9 +1,9 @@
 #include "core/pool/fp_universal_despawner.h"
 
 #include "core/pool/fast_pool_manager.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/transform.h"
+#include "engine/base/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 
 namespace Orvane::Core::Runtime::Pool {
 namespace {

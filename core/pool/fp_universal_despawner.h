@@ -5,9 +5,9 @@
 #include "core/pool/i_fast_pool_item.h"
 #include "core/pool/i_particle_effect.h"
 #include "core/pool/i_sound_source.h"
-#include "engine/component.h"
-#include "engine/coroutine.h"
-#include "engine/object.h"
+#include "engine/scene/component.h"
+#include "engine/scene/coroutine.h"
+#include "engine/scene/object.h"
 
 namespace Orvane::Core::Runtime::Pool {
 

@@ -1,6 +1,6 @@
 #include "core/pool/object_template.h"
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "engine/world.h"
 
 namespace Orvane::Core::Runtime::Pool {

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/template.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object.h"
+#include "engine/scene/template.h"
 
 namespace engine {
 class World;

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/process/interpolate_process.h"
-#include "engine/graphic.h"
-#include "engine/object.h"
+#include "engine/scene/object.h"
+#include "engine/ui/graphic.h"
 
 namespace Orvane::Core::Runtime::Process {
 

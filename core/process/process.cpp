@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace Orvane::Core::Runtime::Process {
 

@@ -1,7 +1,7 @@
 // The frame hook of the process rythmer.
 #include "core/process/process_rythmer.h"
 
-#include "engine/time.h"
+#include "engine/base/time.h"
 
 namespace Orvane::Core::Runtime::Process {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/process/process_manager.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace Orvane::Core::Runtime::Process {
 

@@ -7,8 +7,8 @@
 
 #include "core/pool/i_poolable.h"
 #include "core/process/process.h"
-#include "engine/object.h"
-#include "engine/sprite_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/object.h"
 
 namespace Orvane::Core::Runtime::Process {
 

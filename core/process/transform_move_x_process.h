@@ -4,8 +4,8 @@
 #include <glm/vec3.hpp>
 
 #include "core/process/linear_interpolate_process.h"
-#include "engine/object.h"
-#include "engine/transform.h"
+#include "engine/scene/object.h"
+#include "engine/scene/transform.h"
 
 namespace Orvane::Core::Runtime::Process {
 

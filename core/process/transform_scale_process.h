@@ -5,8 +5,8 @@
 #include <glm/vec3.hpp>
 
 #include "core/process/vector3_interpolate_process.h"
-#include "engine/object.h"
-#include "engine/transform.h"
+#include "engine/scene/object.h"
+#include "engine/scene/transform.h"
 
 namespace Orvane::Core::Runtime::Process {
 

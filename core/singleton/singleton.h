@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/singleton/singleton_attribute.h"
-#include "engine/component.h"
-#include "engine/log.h"
-#include "engine/template.h"
+#include "engine/base/log.h"
+#include "engine/scene/component.h"
+#include "engine/scene/template.h"
 #include "engine/world.h"
 
 namespace Orvane::Core::Runtime::Singleton {

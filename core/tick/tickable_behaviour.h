@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/tick/i_tickable.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace Orvane::Core::Runtime::TickManager {
 

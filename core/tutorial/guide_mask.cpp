@@ -2,10 +2,10 @@
 
 #include <glm/common.hpp>
 
-#include "engine/canvas.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/transform.h"
+#include "engine/base/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/canvas.h"
 
 namespace Orvane::Core::Runtime::Tutorial {
 namespace {

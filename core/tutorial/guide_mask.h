@@ -6,12 +6,12 @@
 #include <glm/vec2.hpp>
 
 #include "core/tutorial/ui_mesh_builder.h"
-#include "engine/camera.h"
-#include "engine/graphic.h"
-#include "engine/object.h"
-#include "engine/raycast_filter.h"
-#include "engine/rect_transform.h"
-#include "engine/ui_mesh.h"
+#include "engine/render/camera.h"
+#include "engine/scene/object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/raycast_filter.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_mesh.h"
 
 namespace Orvane::Core::Runtime::Tutorial {
 

@@ -1,6 +1,6 @@
 #include "core/tutorial/ui_mesh_builder.h"
 
-#include "engine/ui_mesh.h"
+#include "engine/ui/ui_mesh.h"
 
 namespace Orvane::Core::Runtime::Tutorial {
 

@@ -1,7 +1,7 @@
 #include "core/utils/camera_tools.h"
 
-#include "engine/log.h"
-#include "engine/transform.h"
+#include "engine/base/log.h"
+#include "engine/scene/transform.h"
 
 namespace Orvane::Core::Runtime::Utils {
 

@@ -1,8 +1,8 @@
 // The world rectangle that an orthographic camera sees, centred on the camera's x and y.
 #pragma once
 
-#include "engine/camera.h"
-#include "engine/rect.h"
+#include "engine/base/rect.h"
+#include "engine/render/camera.h"
 
 namespace Orvane::Core::Runtime::Utils {
 

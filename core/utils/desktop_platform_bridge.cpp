@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace Orvane::Core::Runtime::Utils {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/random.h"
+#include "engine/base/random.h"
 
 namespace Orvane::Core::Runtime::Utils {
 

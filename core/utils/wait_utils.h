@@ -1,7 +1,7 @@
 // Shared wait descriptors for routines: `co_await WaitUtils::Wait0p5Sec;` builds nothing per wait.
 #pragma once
 
-#include "engine/coroutine.h"
+#include "engine/scene/coroutine.h"
 
 namespace Orvane::Core::Runtime::Utils {
 

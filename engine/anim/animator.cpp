@@ -1,13 +1,13 @@
-#include "engine/animator.h"
+#include "engine/anim/animator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 
 namespace engine {
 

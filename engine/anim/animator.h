@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/animator_controller.h"
-#include "engine/component.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/asset.h"
-#include "engine/clip_motion.h"
+#include "engine/anim/clip_motion.h"
+#include "engine/scene/asset.h"
 
 namespace engine {
 
@@ -37,7 +37,6 @@ struct AnimationEvent {
     v("function", function);
   }
 };
-
 
 struct AnimationClip {
   std::string name;

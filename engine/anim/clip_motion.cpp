@@ -1,4 +1,4 @@
-#include "engine/clip_motion.h"
+#include "engine/anim/clip_motion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/tween.h"
+#include "engine/anim/tween.h"
 
 #include <fmt/format.h>
 
@@ -7,8 +7,8 @@
 #include <exception>
 #include <numbers>
 
-#include "engine/log.h"
-#include "engine/object.h"
+#include "engine/base/log.h"
+#include "engine/scene/object.h"
 
 namespace engine {
 namespace {

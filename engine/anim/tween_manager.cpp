@@ -1,4 +1,4 @@
-#include "engine/tween_manager.h"
+#include "engine/anim/tween_manager.h"
 
 #include <algorithm>
 

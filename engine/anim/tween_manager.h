@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/tween.h"
+#include "engine/anim/tween.h"
 
 namespace engine {
 

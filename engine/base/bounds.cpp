@@ -1,4 +1,4 @@
-#include "engine/bounds.h"
+#include "engine/base/bounds.h"
 
 #include <glm/common.hpp>
 #include <glm/mat3x3.hpp>

@@ -1,4 +1,4 @@
-#include "engine/euler.h"
+#include "engine/base/euler.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>

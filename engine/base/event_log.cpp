@@ -1,11 +1,11 @@
-#include "engine/event_log.h"
+#include "engine/base/event_log.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <utility>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/input_event.h"
+#include "engine/base/input_event.h"
 
 #include <algorithm>
 #include <cctype>

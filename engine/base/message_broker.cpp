@@ -1,4 +1,4 @@
-#include "engine/message_broker.h"
+#include "engine/base/message_broker.h"
 
 #include <algorithm>
 #include <mutex>

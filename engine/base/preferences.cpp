@@ -1,5 +1,5 @@
 // Preferences kept in memory, with the SQLite file that stores them between runs.
-#include "engine/preferences.h"
+#include "engine/base/preferences.h"
 
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 // A box collider: `size` is the full edge length along each local axis, around `center`.
 #pragma once
 
-#include "engine/collider.h"
+#include "engine/physics/collider.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // (0 = x, 1 = y, 2 = z), caps included; a height below twice the radius makes it a sphere.
 #pragma once
 
-#include "engine/collider.h"
+#include "engine/physics/collider.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/collider.h"
+#include "engine/physics/collider.h"
 
-#include "engine/physics_scene.h"
+#include "engine/physics/physics_scene.h"
 #include "engine/world.h"
 
 namespace engine {

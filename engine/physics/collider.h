@@ -5,7 +5,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
-#include "engine/fan_query.h"
+#include "engine/physics/fan_query.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
-#include "engine/bullet_convert.h"
-#include "engine/physics_scene.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/physics_scene.h"
 
 namespace engine {
 namespace {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "engine/physics_world.h"
-#include "engine/raycast_hit.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/raycast_hit.h"
 
 namespace engine {
 

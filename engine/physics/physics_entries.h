@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/physics_shape.h"
-#include "engine/rigidbody.h"
+#include "engine/physics/physics_shape.h"
+#include "engine/physics/rigidbody.h"
 
 namespace engine {
 

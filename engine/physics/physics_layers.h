@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/asset.h"
+#include "engine/scene/asset.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/physics_scene.h"
+#include "engine/physics/physics_scene.h"
 
 #include <fmt/format.h>
 
@@ -6,11 +6,11 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/bullet_convert.h"
-#include "engine/collider.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/rigidbody.h"
+#include "engine/base/log.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
 namespace {

@@ -11,10 +11,10 @@
 #include <optional>
 #include <vector>
 
-#include "engine/physics_entries.h"
-#include "engine/physics_world.h"
-#include "engine/static_collider_grid.h"
-#include "engine/trigger_pairs.h"
+#include "engine/physics/physics_entries.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/static_collider_grid.h"
+#include "engine/physics/trigger_pairs.h"
 
 namespace engine {
 

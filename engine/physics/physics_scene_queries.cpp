@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/bullet_convert.h"
-#include "engine/collider.h"
-#include "engine/game_object.h"
-#include "engine/physics_scene.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
 namespace {

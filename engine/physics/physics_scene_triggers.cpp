@@ -3,10 +3,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/collider.h"
-#include "engine/game_object.h"
-#include "engine/physics_scene.h"
-#include "engine/rigidbody.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/game_object.h"
 #include "engine/world.h"
 
 namespace engine {

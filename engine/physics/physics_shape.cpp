@@ -1,10 +1,10 @@
-#include "engine/physics_shape.h"
+#include "engine/physics/physics_shape.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/bullet_convert.h"
+#include "engine/physics/bullet_convert.h"
 
 namespace engine {
 namespace {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/collider.h"
+#include "engine/physics/collider.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/physics_world.h"
+#include "engine/physics/physics_world.h"
 
 #include <cmath>
 
-#include "engine/physics_scene.h"
+#include "engine/physics/physics_scene.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/raycast_hit.h"
+#include "engine/physics/raycast_hit.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "engine/rigidbody.h"
+#include "engine/physics/rigidbody.h"
 
-#include "engine/bullet_convert.h"
-#include "engine/physics_scene.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/physics_scene.h"
 #include "engine/world.h"
 
 namespace engine {

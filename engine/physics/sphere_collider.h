@@ -1,7 +1,7 @@
 // A sphere collider around `center`; the largest axis of the object's scale scales its radius.
 #pragma once
 
-#include "engine/collider.h"
+#include "engine/physics/collider.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/static_collider_grid.h"
+#include "engine/physics/static_collider_grid.h"
 
 #include <algorithm>
 #include <cmath>

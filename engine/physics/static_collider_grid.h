@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/physics_shape.h"
+#include "engine/physics/physics_shape.h"
 
 namespace engine {
 

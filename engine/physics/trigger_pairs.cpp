@@ -1,10 +1,10 @@
-#include "engine/trigger_pairs.h"
+#include "engine/physics/trigger_pairs.h"
 
 #include <algorithm>
 #include <iterator>
 #include <utility>
 
-#include "engine/physics_entries.h"
+#include "engine/physics/physics_entries.h"
 
 namespace engine {
 namespace {

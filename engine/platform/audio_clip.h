@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/asset.h"
+#include "engine/scene/asset.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/input_router.h"
+#include "engine/platform/input_router.h"
 
 #include <glm/geometric.hpp>
 
-#include "engine/renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -10,10 +10,10 @@
 #include <optional>
 #include <set>
 
-#include "engine/event_system.h"
-#include "engine/input_event.h"
-#include "engine/object.h"
-#include "engine/virtual_joystick.h"
+#include "engine/base/input_event.h"
+#include "engine/scene/object.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/virtual_joystick.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/keyboard.h"
+#include "engine/platform/keyboard.h"
 
 namespace engine {
 

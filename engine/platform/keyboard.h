@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "engine/input_event.h"
+#include "engine/base/input_event.h"
 
 namespace engine {
 

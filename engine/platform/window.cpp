@@ -1,11 +1,11 @@
-#include "engine/window.h"
+#include "engine/platform/window.h"
 
 #include <SDL.h>
 
 #include <glm/common.hpp>
 #include <optional>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 #include <glm/vec2.hpp>
 #include <string>
 
-#include "engine/input_event.h"
+#include "engine/base/input_event.h"
 
 struct SDL_Window;
 

@@ -1,4 +1,4 @@
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
-#include "engine/renderer.h"
-#include "engine/transform.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/transform.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -8,8 +8,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/component.h"
-#include "engine/ray.h"
+#include "engine/base/ray.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

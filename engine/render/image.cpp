@@ -1,10 +1,10 @@
-#include "engine/image.h"
+#include "engine/render/image.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION

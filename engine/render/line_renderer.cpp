@@ -1,6 +1,6 @@
-#include "engine/line_renderer.h"
+#include "engine/render/line_renderer.h"
 
-#include "engine/transform.h"
+#include "engine/scene/transform.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <glm/vec4.hpp>
 #include <string>
 
-#include "engine/asset.h"
+#include "engine/scene/asset.h"
 
 namespace engine {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/asset.h"
-#include "engine/bounds.h"
+#include "engine/base/bounds.h"
+#include "engine/scene/asset.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/mesh_filter.h"
+#include "engine/render/mesh_filter.h"
 
 namespace engine {
 

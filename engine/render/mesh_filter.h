@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/component.h"
-#include "engine/mesh.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "engine/mesh.h"
+#include "engine/render/mesh.h"
 
 namespace engine {
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/mesh_renderer.h"
+#include "engine/render/mesh_renderer.h"
 
-#include "engine/mesh.h"
-#include "engine/mesh_filter.h"
-#include "engine/transform.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/scene/transform.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/bounds.h"
-#include "engine/component.h"
-#include "engine/material.h"
+#include "engine/base/bounds.h"
+#include "engine/render/material.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

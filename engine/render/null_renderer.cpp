@@ -1,8 +1,8 @@
-#include "engine/null_renderer.h"
+#include "engine/render/null_renderer.h"
 
 #include <fmt/format.h>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 

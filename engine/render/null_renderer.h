@@ -2,7 +2,7 @@
 // that cameras and pointer input work the same as in a window.
 #pragma once
 
-#include "engine/renderer.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 

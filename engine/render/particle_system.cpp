@@ -1,4 +1,4 @@
-#include "engine/particle_system.h"
+#include "engine/render/particle_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/base/time.h"
+#include "engine/scene/transform.h"
 
 namespace engine {
 namespace {

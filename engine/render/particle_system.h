@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -1,14 +1,14 @@
-#include "engine/rendering_types.h"
+#include "engine/render/rendering_types.h"
 
-#include "engine/camera.h"
-#include "engine/light.h"
-#include "engine/line_renderer.h"
-#include "engine/mesh.h"
-#include "engine/mesh_filter.h"
-#include "engine/mesh_renderer.h"
-#include "engine/particle_system.h"
-#include "engine/resources.h"
-#include "engine/type_registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/type_registry.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <glm/vec4.hpp>
 #include <string>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

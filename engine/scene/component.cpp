@@ -1,4 +1,4 @@
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 #include "engine/world.h"
 

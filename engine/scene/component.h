@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/coroutine.h"
-#include "engine/object.h"
+#include "engine/scene/coroutine.h"
+#include "engine/scene/object.h"
 
 namespace engine {
 
@@ -77,7 +77,7 @@ class Component : public Object {
 
 }  // namespace engine
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "engine/coroutine.h"
+#include "engine/scene/coroutine.h"
 
 #include <algorithm>
 
-#include "engine/component.h"
-#include "engine/log.h"
-#include "engine/time.h"
+#include "engine/base/log.h"
+#include "engine/base/time.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

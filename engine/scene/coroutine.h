@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/object.h"
+#include "engine/scene/object.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
-#include "engine/field_reader.h"
+#include "engine/scene/field_reader.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include <algorithm>
 
-#include "engine/resources.h"
-#include "engine/type_registry.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/type_registry.h"
 
 namespace engine {
 

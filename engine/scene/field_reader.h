@@ -18,10 +18,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/euler.h"
-#include "engine/field_traits.h"
-#include "engine/log.h"
+#include "engine/base/euler.h"
+#include "engine/base/log.h"
+#include "engine/scene/component.h"
+#include "engine/scene/field_traits.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/asset.h"
-#include "engine/object.h"
+#include "engine/scene/asset.h"
+#include "engine/scene/object.h"
 
 namespace engine {
 

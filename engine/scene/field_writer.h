@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/euler.h"
-#include "engine/field_traits.h"
+#include "engine/base/euler.h"
+#include "engine/scene/field_traits.h"
 
 namespace engine {
 

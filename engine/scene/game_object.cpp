@@ -1,10 +1,10 @@
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 #include <array>
 #include <cstddef>
 #include <memory_resource>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/object.h"
-#include "engine/transform.h"
+#include "engine/scene/object.h"
+#include "engine/scene/transform.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "engine/object.h"
+#include "engine/scene/object.h"
 
 namespace engine {
 

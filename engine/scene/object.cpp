@@ -1,4 +1,4 @@
-#include "engine/object.h"
+#include "engine/scene/object.h"
 
 #include <cxxabi.h>
 

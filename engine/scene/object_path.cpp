@@ -1,9 +1,9 @@
-#include "engine/object_path.h"
+#include "engine/scene/object_path.h"
 
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/transform.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/resources.h"
+#include "engine/scene/resources.h"
 
 #include <fmt/format.h>
 
@@ -6,10 +6,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/field_reader.h"
-#include "engine/log.h"
-#include "engine/template.h"
-#include "engine/type_registry.h"
+#include "engine/base/log.h"
+#include "engine/scene/field_reader.h"
+#include "engine/scene/template.h"
+#include "engine/scene/type_registry.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/asset.h"
+#include "engine/scene/asset.h"
 
 namespace engine {
 

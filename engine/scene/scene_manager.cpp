@@ -1,12 +1,12 @@
-#include "engine/scene_manager.h"
+#include "engine/scene/scene_manager.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
-#include "engine/log.h"
-#include "engine/template.h"
-#include "engine/template_builder.h"
+#include "engine/base/log.h"
+#include "engine/scene/template.h"
+#include "engine/scene/template_builder.h"
 #include "engine/world.h"
 
 namespace engine {

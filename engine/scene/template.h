@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "engine/asset.h"
+#include "engine/scene/asset.h"
 
 namespace engine {
 

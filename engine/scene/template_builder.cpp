@@ -1,15 +1,15 @@
-#include "engine/template_builder.h"
+#include "engine/scene/template_builder.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/component.h"
-#include "engine/field_reader.h"
-#include "engine/field_writer.h"
-#include "engine/log.h"
-#include "engine/template.h"
+#include "engine/base/log.h"
+#include "engine/scene/component.h"
+#include "engine/scene/field_reader.h"
+#include "engine/scene/field_writer.h"
+#include "engine/scene/template.h"
 #include "engine/world.h"
 
 namespace engine {

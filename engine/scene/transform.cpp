@@ -1,5 +1,5 @@
 // Hierarchy bookkeeping, cached world matrix and the z-x-y euler conventions of Transform.
-#include "engine/transform.h"
+#include "engine/scene/transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <glm/gtx/quaternion.hpp>
 #include <optional>
 
-#include "engine/euler.h"
-#include "engine/log.h"
+#include "engine/base/euler.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object.h"
+#include "engine/scene/object.h"
 
 namespace engine {
 

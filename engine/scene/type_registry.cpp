@@ -1,4 +1,4 @@
-#include "engine/type_registry.h"
+#include "engine/scene/type_registry.h"
 
 namespace engine {
 

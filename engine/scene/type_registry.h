@@ -11,9 +11,9 @@
 #include <typeinfo>
 #include <unordered_map>
 
-#include "engine/field_reader.h"
-#include "engine/field_writer.h"
-#include "engine/message_table.h"
+#include "engine/scene/field_reader.h"
+#include "engine/scene/field_writer.h"
+#include "engine/scene/message_table.h"
 
 namespace engine {
 

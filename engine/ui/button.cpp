@@ -1,8 +1,8 @@
-#include "engine/button.h"
+#include "engine/ui/button.h"
 
 #include <fmt/format.h>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/callback_list.h"
-#include "engine/selectable.h"
+#include "engine/base/callback_list.h"
+#include "engine/ui/selectable.h"
 
 namespace engine {
 

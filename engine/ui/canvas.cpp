@@ -1,7 +1,7 @@
-#include "engine/canvas.h"
+#include "engine/ui/canvas.h"
 
-#include "engine/canvas_scaler.h"
-#include "engine/renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/component.h"
-#include "engine/rect_transform.h"
+#include "engine/scene/component.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // their alpha, and any of them can make the subtree non-interactable or let presses through.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

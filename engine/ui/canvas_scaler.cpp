@@ -1,4 +1,4 @@
-#include "engine/canvas_scaler.h"
+#include "engine/ui/canvas_scaler.h"
 
 #include <algorithm>
 #include <cmath>

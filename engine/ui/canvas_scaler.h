@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

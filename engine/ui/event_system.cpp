@@ -1,13 +1,13 @@
-#include "engine/event_system.h"
+#include "engine/ui/event_system.h"
 
 #include <algorithm>
 
-#include "engine/canvas.h"
-#include "engine/graphic.h"
-#include "engine/input_field.h"
-#include "engine/raycast_filter.h"
-#include "engine/selectable.h"
-#include "engine/ui_elements.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/raycast_filter.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_elements.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/input_event.h"
-#include "engine/object.h"
+#include "engine/base/input_event.h"
+#include "engine/scene/object.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/font.h"
+#include "engine/ui/font.h"
 
 #include <fmt/format.h>
 #include <stb/stb_rect_pack.h>
@@ -11,7 +11,7 @@
 #include <iterator>
 #include <optional>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/rect.h"
+#include "engine/base/rect.h"
 
 namespace engine {
 

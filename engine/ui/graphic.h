@@ -3,7 +3,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/input_field.h"
+#include "engine/ui/input_field.h"
 
 #include "engine/world.h"
 

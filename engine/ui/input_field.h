@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/callback_list.h"
-#include "engine/selectable.h"
-#include "engine/text.h"
+#include "engine/base/callback_list.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 

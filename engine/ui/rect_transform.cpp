@@ -1,10 +1,10 @@
-#include "engine/rect_transform.h"
+#include "engine/ui/rect_transform.h"
 
 #include <glm/common.hpp>
 
-#include "engine/canvas.h"
-#include "engine/game_object.h"
-#include "engine/renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 #include <glm/vec2.hpp>
 #include <optional>
 
-#include "engine/component.h"
-#include "engine/rect.h"
+#include "engine/base/rect.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/component.h"
-#include "engine/graphic.h"
+#include "engine/scene/component.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 

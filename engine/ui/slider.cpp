@@ -1,8 +1,8 @@
-#include "engine/slider.h"
+#include "engine/ui/slider.h"
 
 #include <algorithm>
 
-#include "engine/canvas.h"
+#include "engine/ui/canvas.h"
 #include "engine/world.h"
 
 namespace engine {

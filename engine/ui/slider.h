@@ -4,9 +4,9 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/callback_list.h"
-#include "engine/rect_transform.h"
-#include "engine/selectable.h"
+#include "engine/base/callback_list.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "engine/text.h"
+#include "engine/ui/text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
-#include "engine/font.h"
-#include "engine/rect_transform.h"
+#include "engine/ui/font.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 

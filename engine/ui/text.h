@@ -6,9 +6,9 @@
 #include <glm/vec4.hpp>
 #include <string>
 
-#include "engine/graphic.h"
-#include "engine/text_layout.h"
-#include "engine/ui_mesh.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text_layout.h"
+#include "engine/ui/ui_mesh.h"
 
 namespace engine {
 

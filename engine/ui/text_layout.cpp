@@ -1,8 +1,8 @@
-#include "engine/text_layout.h"
+#include "engine/ui/text_layout.h"
 
 #include <algorithm>
 
-#include "engine/font.h"
+#include "engine/ui/font.h"
 
 namespace engine {
 namespace {

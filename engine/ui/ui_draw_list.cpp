@@ -1,14 +1,14 @@
-#include "engine/ui_draw_list.h"
+#include "engine/ui/ui_draw_list.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/canvas.h"
-#include "engine/graphic.h"
-#include "engine/renderer.h"
-#include "engine/selectable.h"
-#include "engine/ui_elements.h"
-#include "engine/virtual_joystick.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_elements.h"
+#include "engine/ui/virtual_joystick.h"
 #include "engine/world.h"
 
 namespace engine {

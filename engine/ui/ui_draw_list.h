@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/ui_mesh.h"
+#include "engine/ui/ui_mesh.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "engine/ui_elements.h"
+#include "engine/ui/ui_elements.h"
 
 #include <algorithm>
 
-#include "engine/canvas.h"
-#include "engine/graphic.h"
-#include "engine/text.h"
-#include "engine/ui_image.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/canvas_group.h"
-#include "engine/rect_transform.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 

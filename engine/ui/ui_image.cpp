@@ -1,4 +1,4 @@
-#include "engine/ui_image.h"
+#include "engine/ui/ui_image.h"
 
 #include <stb/stb_image.h>
 
@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "engine/resources.h"
+#include "engine/scene/resources.h"
 #include "engine/world.h"
 
 namespace engine {

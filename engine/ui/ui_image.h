@@ -7,8 +7,8 @@
 #include <glm/vec4.hpp>
 #include <string>
 
-#include "engine/graphic.h"
-#include "engine/ui_mesh.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_mesh.h"
 
 namespace engine {
 

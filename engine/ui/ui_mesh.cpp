@@ -1,4 +1,4 @@
-#include "engine/ui_mesh.h"
+#include "engine/ui/ui_mesh.h"
 
 #include <cmath>
 #include <glm/common.hpp>

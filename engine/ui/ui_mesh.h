@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/rect.h"
+#include "engine/base/rect.h"
 
 namespace engine {
 

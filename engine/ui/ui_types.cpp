@@ -1,15 +1,15 @@
-#include "engine/ui_types.h"
+#include "engine/ui/ui_types.h"
 
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/canvas_group.h"
-#include "engine/canvas_scaler.h"
-#include "engine/input_field.h"
-#include "engine/rect_transform.h"
-#include "engine/slider.h"
-#include "engine/type_registry.h"
-#include "engine/ui_image.h"
-#include "engine/ui_view.h"
+#include "engine/scene/type_registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_view.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "engine/ui_view.h"
+#include "engine/ui/ui_view.h"
 
 #include <algorithm>
 
-#include "engine/canvas_group.h"
-#include "engine/tween.h"
+#include "engine/anim/tween.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/world.h"
 
 namespace engine {

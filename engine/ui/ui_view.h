@@ -6,8 +6,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/callback_list.h"
-#include "engine/component.h"
+#include "engine/base/callback_list.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/virtual_joystick.h"
+#include "engine/ui/virtual_joystick.h"
 
 #include <glm/geometric.hpp>
 #include <map>

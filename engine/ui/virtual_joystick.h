@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/callback_list.h"
-#include "engine/component.h"
+#include "engine/base/callback_list.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -11,9 +11,9 @@
 
 #include "actors/level_controller.h"
 #include "core/events/event_manager.h"
-#include "engine/log.h"
-#include "engine/message_broker.h"
-#include "engine/preferences.h"
+#include "engine/base/log.h"
+#include "engine/base/message_broker.h"
+#include "engine/base/preferences.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
 

@@ -9,8 +9,8 @@
 
 #include "app/game_runner.h"
 #include "core/events/event_manager.h"
-#include "engine/log.h"
-#include "engine/message_broker.h"
+#include "engine/base/log.h"
+#include "engine/base/message_broker.h"
 
 namespace {
 

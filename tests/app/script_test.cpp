@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/script_player.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace app {
 namespace {

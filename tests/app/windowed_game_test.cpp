@@ -11,8 +11,8 @@
 
 #include "app/game_runner.h"
 #include "core/events/event_manager.h"
-#include "engine/image.h"
-#include "engine/message_broker.h"
+#include "engine/base/message_broker.h"
+#include "engine/render/image.h"
 #include "support/virtual_display.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "core/utils/pair.h"
 #include "core/utils/pair_int_long.h"
 #include "core/utils/weighted_randomizer.h"
-#include "engine/random.h"
+#include "engine/base/random.h"
 
 namespace collections_test {
 

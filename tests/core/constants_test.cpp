@@ -6,8 +6,8 @@
 
 #include "core/utils/vector3_utils.h"
 #include "core/utils/wait_utils.h"
-#include "engine/component.h"
-#include "engine/coroutine.h"
+#include "engine/scene/component.h"
+#include "engine/scene/coroutine.h"
 #include "engine/world.h"
 
 namespace constants_test {

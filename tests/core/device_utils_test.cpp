@@ -13,9 +13,9 @@
 #include "core/utils/display_metrics_android.h"
 #include "core/utils/platform_bridge.h"
 #include "core/utils/vibration_utils.h"
-#include "engine/camera.h"
-#include "engine/log.h"
-#include "engine/null_renderer.h"
+#include "engine/base/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/null_renderer.h"
 #include "engine/world.h"
 
 namespace device_utils_test {

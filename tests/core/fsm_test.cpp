@@ -12,7 +12,7 @@
 
 #include "core/fsm/fsm_action.h"
 #include "core/fsm/fsm_state.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace fsm_test {
 

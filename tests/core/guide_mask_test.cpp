@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "core/register_core_types.h"
-#include "engine/button.h"
-#include "engine/event_system.h"
-#include "engine/log.h"
-#include "engine/template.h"
-#include "engine/template_builder.h"
-#include "engine/ui_draw_list.h"
-#include "engine/ui_image.h"
-#include "tests/engine/ui_fixture.h"
+#include "engine/base/log.h"
+#include "engine/scene/template.h"
+#include "engine/scene/template_builder.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_image.h"
+#include "tests/engine/ui/ui_fixture.h"
 
 namespace Orvane::Core::Runtime::Tutorial {
 namespace {

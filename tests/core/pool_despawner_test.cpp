@@ -8,7 +8,7 @@
 
 #include "core/pool/i_particle_effect.h"
 #include "core/pool/i_sound_source.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "pool_fixture.h"
 
 namespace pool_test {

@@ -13,8 +13,8 @@
 #include "core/pool/fast_pool_manager.h"
 #include "core/pool/fp_universal_despawner.h"
 #include "core/pool/i_fast_pool_item.h"
-#include "engine/component.h"
-#include "engine/template.h"
+#include "engine/scene/component.h"
+#include "engine/scene/template.h"
 #include "engine/world.h"
 
 namespace pool_test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/pool/fast_pool_extensions.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "pool_fixture.h"
 
 namespace pool_test {

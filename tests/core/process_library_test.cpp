@@ -30,10 +30,10 @@
 #include "core/process/transform_scale_process.h"
 #include "core/process/vector3_interpolate_process.h"
 #include "core/utils/tamper_resistant_clock.h"
-#include "engine/log.h"
-#include "engine/sprite_renderer.h"
-#include "engine/text.h"
-#include "engine/transform.h"
+#include "engine/base/log.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/text.h"
 #include "engine/world.h"
 
 namespace process_library_test {

@@ -14,7 +14,7 @@
 #include "core/process/multicast_callback.h"
 #include "core/process/process_manager.h"
 #include "core/process/process_rythmer.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "engine/world.h"
 
 namespace process_test {

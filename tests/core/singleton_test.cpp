@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/singleton/serialized_singleton.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "engine/world.h"
 
 namespace singleton_test {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/tick/tickable_behaviour.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "engine/world.h"
 
 namespace tick_manager_test {

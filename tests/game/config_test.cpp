@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/random.h"
+#include "engine/base/random.h"
 #include "game/game_config.h"
 #include "game/materials_config.h"
 #include "game/weapon_config.h"

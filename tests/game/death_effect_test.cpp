@@ -1,4 +1,4 @@
-#include "actors/death_effect.h"
+#include "actors/death_effects/death_effect.h"
 
 #include <gtest/gtest.h>
 
@@ -8,20 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "actors/charactor_ragdoll.h"
 #include "actors/chest_manager.h"
 #include "actors/crewmate_handler.h"
-#include "actors/die_bazooka.h"
-#include "actors/die_hammer.h"
-#include "actors/die_katana.h"
-#include "actors/die_knife.h"
-#include "actors/die_normal.h"
-#include "actors/die_shotgun.h"
+#include "actors/death_effects/charactor_ragdoll.h"
+#include "actors/death_effects/die_bazooka.h"
+#include "actors/death_effects/die_hammer.h"
+#include "actors/death_effects/die_katana.h"
+#include "actors/death_effects/die_knife.h"
+#include "actors/death_effects/die_normal.h"
+#include "actors/death_effects/die_shotgun.h"
 #include "actors/level_controller.h"
 #include "actors/pool_object.h"
-#include "engine/box_collider.h"
-#include "engine/log.h"
-#include "engine/rigidbody.h"
+#include "engine/base/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "game/collision_tags.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"

@@ -1,7 +1,7 @@
 // Tests for the view cone: what a scan reports and shows, behind walls, at the detection sphere's
 // edge, in the main cone and in peripheral vision; the scan's rhythm; and the fan mesh with its
 // outline, cut by walls and refined at their corners.
-#include "actors/field_of_view.h"
+#include "actors/field_of_view/field_of_view.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,11 @@
 #include "actors/crewmate_handler.h"
 #include "actors/hideable.h"
 #include "actors/level_controller.h"
-#include "engine/box_collider.h"
-#include "engine/log.h"
-#include "engine/mesh_renderer.h"
-#include "engine/sphere_collider.h"
-#include "engine/template.h"
+#include "engine/base/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/template.h"
 #include "game/collision_tags.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "actors/level_controller.h"
-#include "engine/message_broker.h"
-#include "engine/rect_transform.h"
-#include "engine/virtual_joystick.h"
+#include "engine/base/message_broker.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/virtual_joystick.h"
 #include "game/collision_tags.h"
 #include "game/game_controller.h"
 #include "game/game_enums.h"

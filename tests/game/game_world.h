@@ -8,7 +8,7 @@
 
 #include "actors/level_controller.h"
 #include "core/events/event_manager.h"
-#include "engine/message_broker.h"
+#include "engine/base/message_broker.h"
 #include "engine/world.h"
 #include "game/collision_tags.h"
 #include "game/game_controller.h"

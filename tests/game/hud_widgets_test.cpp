@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/template.h"
+#include "engine/base/log.h"
+#include "engine/scene/template.h"
 #include "game_world.h"
 #include "ui/mkui.h"
 #include "ui/motion_group.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/events/event_manager.h"
-#include "engine/log.h"
-#include "engine/preferences.h"
+#include "engine/base/log.h"
+#include "engine/base/preferences.h"
 #include "game/game_events.h"
 #include "game/player_profile.h"
 #include "game/resource_profile.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "actors/level_controller.h"
-#include "engine/event_system.h"
-#include "engine/object_path.h"
-#include "engine/virtual_joystick.h"
+#include "engine/scene/object_path.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/virtual_joystick.h"
 #include "game/collision_tags.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"

@@ -1,4 +1,4 @@
-#include "engine/gl_dynamic_geometry.h"
+#include "engine/render/gl/gl_dynamic_geometry.h"
 
 #include <epoxy/gl.h>
 

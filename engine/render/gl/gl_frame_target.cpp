@@ -1,8 +1,8 @@
-#include "engine/gl_frame_target.h"
+#include "engine/render/gl/gl_frame_target.h"
 
 #include <epoxy/gl.h>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/image.h"
+#include "engine/render/image.h"
 
 namespace engine {
 

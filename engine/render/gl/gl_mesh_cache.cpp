@@ -1,4 +1,4 @@
-#include "engine/gl_mesh_cache.h"
+#include "engine/render/gl/gl_mesh_cache.h"
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -8,8 +8,8 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/mesh.h"
+#include "engine/base/log.h"
+#include "engine/render/mesh.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/gl_program.h"
+#include "engine/render/gl/gl_program.h"
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -7,7 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {

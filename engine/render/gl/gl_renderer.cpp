@@ -1,4 +1,4 @@
-#include "engine/gl_renderer.h"
+#include "engine/render/gl/gl_renderer.h"
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -8,17 +8,17 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
 
-#include "engine/camera.h"
-#include "engine/gl_shader_sources.h"
-#include "engine/light.h"
-#include "engine/line_renderer.h"
-#include "engine/log.h"
-#include "engine/mesh.h"
-#include "engine/mesh_renderer.h"
-#include "engine/particle_system.h"
-#include "engine/transform.h"
-#include "engine/ui_draw_list.h"
-#include "engine/window.h"
+#include "engine/base/log.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl/gl_shader_sources.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/ui_draw_list.h"
 #include "engine/world.h"
 
 namespace engine {

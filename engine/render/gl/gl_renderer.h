@@ -8,15 +8,15 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-#include "engine/gl_dynamic_geometry.h"
-#include "engine/gl_frame_target.h"
-#include "engine/gl_mesh_cache.h"
-#include "engine/gl_program.h"
-#include "engine/gl_shadow_map.h"
-#include "engine/gl_texture_cache.h"
-#include "engine/gl_ui_renderer.h"
-#include "engine/material.h"
-#include "engine/renderer.h"
+#include "engine/render/gl/gl_dynamic_geometry.h"
+#include "engine/render/gl/gl_frame_target.h"
+#include "engine/render/gl/gl_mesh_cache.h"
+#include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gl_shadow_map.h"
+#include "engine/render/gl/gl_texture_cache.h"
+#include "engine/render/gl/gl_ui_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 

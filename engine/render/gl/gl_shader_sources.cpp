@@ -1,4 +1,4 @@
-#include "engine/gl_shader_sources.h"
+#include "engine/render/gl/gl_shader_sources.h"
 
 namespace engine::gl_shaders {
 

@@ -1,4 +1,4 @@
-#include "engine/gl_shadow_map.h"
+#include "engine/render/gl/gl_shadow_map.h"
 
 #include <epoxy/gl.h>
 
@@ -8,9 +8,9 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/camera.h"
-#include "engine/log.h"
-#include "engine/transform.h"
+#include "engine/base/log.h"
+#include "engine/render/camera.h"
+#include "engine/scene/transform.h"
 
 namespace engine {
 namespace {

@@ -1,13 +1,13 @@
-#include "engine/gl_texture_cache.h"
+#include "engine/render/gl/gl_texture_cache.h"
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <cstdint>
 
-#include "engine/image.h"
-#include "engine/log.h"
-#include "engine/resources.h"
+#include "engine/base/log.h"
+#include "engine/render/image.h"
+#include "engine/scene/resources.h"
 
 namespace engine {
 namespace {

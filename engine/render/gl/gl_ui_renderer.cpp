@@ -1,4 +1,4 @@
-#include "engine/gl_ui_renderer.h"
+#include "engine/render/gl/gl_ui_renderer.h"
 
 #include <epoxy/gl.h>
 
@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/font.h"
-#include "engine/gl_texture_cache.h"
+#include "engine/render/gl/gl_texture_cache.h"
+#include "engine/ui/font.h"
 
 namespace engine {
 namespace {

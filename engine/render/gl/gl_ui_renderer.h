@@ -7,8 +7,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/gl_program.h"
-#include "engine/ui_draw_list.h"
+#include "engine/render/gl/gl_program.h"
+#include "engine/ui/ui_draw_list.h"
 
 namespace engine {
 

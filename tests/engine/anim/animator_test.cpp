@@ -1,4 +1,4 @@
-#include "engine/animator.h"
+#include "engine/anim/animator.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/transform.h"
+#include "engine/base/log.h"
+#include "engine/scene/transform.h"
 #include "engine/world.h"
 
 namespace engine {

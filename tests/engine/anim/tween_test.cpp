@@ -1,5 +1,5 @@
 // Tests for easing curves and for TweenManager driving tweens: timing, loops, kills, callbacks.
-#include "engine/tween.h"
+#include "engine/anim/tween.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/tween_manager.h"
+#include "engine/anim/tween_manager.h"
+#include "engine/base/log.h"
+#include "engine/scene/object.h"
 
 namespace engine {
 namespace {

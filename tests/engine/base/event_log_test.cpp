@@ -1,5 +1,5 @@
 // Tests for the JSON Lines event log.
-#include "engine/event_log.h"
+#include "engine/base/event_log.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {

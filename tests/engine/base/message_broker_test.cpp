@@ -1,5 +1,5 @@
 // Tests for the typed message broker: delivery, snapshot semantics while publishing, disposal.
-#include "engine/message_broker.h"
+#include "engine/base/message_broker.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Tests for engine::Preferences: persistence across objects, kinds, awkward keys and unusable
 // files.
-#include "engine/preferences.h"
+#include "engine/base/preferences.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 // Tests for fans of horizontal rays: on random scenes of boxes, spheres and capsules, turned and
 // scaled, static and riding bodies, the fan answers exactly as the general ray cast does, ray for
 // ray, also for rays that pass a hair beside a corner or an outline, and after the scene changes.
-#include "engine/fan_query.h"
+#include "engine/physics/fan_query.h"
 
 #include <gtest/gtest.h>
 

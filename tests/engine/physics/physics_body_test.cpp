@@ -5,7 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/template.h"
+#include "engine/scene/template.h"
 #include "physics_fixture.h"
 
 namespace engine {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/box_collider.h"
-#include "engine/capsule_collider.h"
-#include "engine/rigidbody.h"
-#include "engine/sphere_collider.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -1,13 +1,13 @@
 // Tests for input routing to the movement joystick: pointer presses on the lower screen, held
 // keys and scripted holds reporting a drag every frame, and what the router must ignore.
-#include "engine/input_router.h"
+#include "engine/platform/input_router.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
-#include "engine/null_renderer.h"
-#include "engine/virtual_joystick.h"
+#include "engine/render/null_renderer.h"
+#include "engine/ui/virtual_joystick.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -1,11 +1,11 @@
 // Tests for the keyboard's presses: seen for the one step after the key goes down.
-#include "engine/keyboard.h"
+#include "engine/platform/keyboard.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "engine/world.h"
 
 namespace engine {

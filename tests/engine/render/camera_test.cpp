@@ -1,13 +1,13 @@
 // Tests for the camera: left-handed view conventions, screen points (y down) to rays and back,
 // agreement with the GL matrices, the aspect from the renderer, and choosing the main camera.
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "engine/null_renderer.h"
+#include "engine/render/null_renderer.h"
 #include "engine/world.h"
 
 namespace engine {

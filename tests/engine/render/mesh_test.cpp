@@ -1,6 +1,6 @@
 // Tests for meshes: the primitives' shape (closed, outward winding, unit normals, sizes),
 // normals and bounds from code, drawability checks, and mesh filters in content.
-#include "engine/mesh.h"
+#include "engine/render/mesh.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 #include <tuple>
 
-#include "engine/log.h"
-#include "engine/mesh_filter.h"
-#include "engine/mesh_renderer.h"
-#include "engine/template.h"
+#include "engine/base/log.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/template.h"
 #include "engine/world.h"
 
 namespace engine {

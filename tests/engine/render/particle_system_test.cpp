@@ -1,6 +1,6 @@
 // Tests for particle simulation, which runs headless: bursts, steady rates, cycles, stopping,
 // clearing, the cap, gravity, emission shapes and world-space particles.
-#include "engine/particle_system.h"
+#include "engine/render/particle_system.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Tests for the world's rendering hook and the headless side of rendering: when in the frame
 // the renderer draws, the null renderer, image files and finding images in content.
-#include "engine/renderer.h"
+#include "engine/render/renderer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/image.h"
-#include "engine/line_renderer.h"
-#include "engine/log.h"
-#include "engine/null_renderer.h"
+#include "engine/base/log.h"
+#include "engine/render/image.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/null_renderer.h"
+#include "engine/scene/component.h"
 #include "engine/world.h"
 
 namespace engine {

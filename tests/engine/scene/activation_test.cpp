@@ -1,7 +1,7 @@
 // Tests for activation changes that repeat within one frame, as pools make them.
 #include <gtest/gtest.h>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 // Tests for routines started on components: where in the frame they resume, what each wait
 // waits for, nesting, stopping, and failures.
-#include "engine/coroutine.h"
+#include "engine/scene/coroutine.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "engine/world.h"
-#include "tests/engine/recorder.h"
+#include "tests/engine/scene/recorder.h"
 
 namespace engine {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/object.h"
+#include "engine/base/log.h"
+#include "engine/scene/object.h"
 #include "engine/world.h"
-#include "tests/engine/recorder.h"
+#include "tests/engine/scene/recorder.h"
 
 namespace engine {
 namespace {

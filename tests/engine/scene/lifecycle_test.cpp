@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "engine/world.h"
-#include "tests/engine/recorder.h"
+#include "tests/engine/scene/recorder.h"
 
 namespace engine {
 namespace {

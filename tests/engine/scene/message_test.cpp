@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
+#include "engine/scene/component.h"
 #include "engine/world.h"
 
 namespace engine {

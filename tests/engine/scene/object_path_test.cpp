@@ -1,10 +1,10 @@
-#include "engine/object_path.h"
+#include "engine/scene/object_path.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "engine/world.h"
 
 namespace {

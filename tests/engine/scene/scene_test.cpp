@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/scene_manager.h"
+#include "engine/base/log.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/world.h"
-#include "tests/engine/recorder.h"
+#include "tests/engine/scene/recorder.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 // Tests for content templates: field loading, references, assets, nested instances with
 // overrides, cloning live objects, and how bad content is reported.
-#include "engine/template.h"
+#include "engine/scene/template.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/euler.h"
-#include "engine/log.h"
-#include "engine/material.h"
-#include "engine/template_builder.h"
-#include "engine/text.h"
+#include "engine/base/euler.h"
+#include "engine/base/log.h"
+#include "engine/render/material.h"
+#include "engine/scene/template_builder.h"
+#include "engine/ui/text.h"
 #include "engine/world.h"
 
 namespace engine {

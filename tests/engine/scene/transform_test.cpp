@@ -1,5 +1,5 @@
 // Tests for Transform: world axis conventions, euler angles, hierarchy and the cached matrix.
-#include "engine/transform.h"
+#include "engine/scene/transform.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {

@@ -1,11 +1,11 @@
 // Tests of the colour-carrying visuals: a text label is a UI graphic, and the colour, text and
 // sprite fields are declared for content and cloning.
-#include "engine/graphic.h"
+#include "engine/ui/graphic.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/sprite_renderer.h"
-#include "engine/text.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/text.h"
 #include "engine/world.h"
 
 namespace engine {

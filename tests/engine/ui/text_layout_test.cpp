@@ -1,15 +1,15 @@
 // Tests for text layout with the real system font: widths, line breaks, alignment in the box,
 // characters the font cannot show, UTF-8 decoding and the glyph atlases.
-#include "engine/text_layout.h"
+#include "engine/ui/text_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/font.h"
-#include "engine/text.h"
-#include "tests/engine/ui_fixture.h"
+#include "engine/ui/font.h"
+#include "engine/ui/text.h"
+#include "tests/engine/ui/ui_fixture.h"
 
 namespace engine {
 namespace {

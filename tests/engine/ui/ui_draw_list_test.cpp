@@ -1,7 +1,7 @@
 // Tests for what the UI gives the renderer, without GL: batches in drawing order by texture,
 // control tints and group fades in the colours, screen pixel positions, nine-slice geometry and
 // the joystick overlay.
-#include "engine/ui_draw_list.h"
+#include "engine/ui/ui_draw_list.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,18 +10,18 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/canvas_group.h"
-#include "engine/canvas_scaler.h"
-#include "engine/event_system.h"
-#include "engine/font.h"
-#include "engine/image.h"
-#include "engine/null_renderer.h"
-#include "engine/rect_transform.h"
-#include "engine/text.h"
-#include "engine/ui_image.h"
-#include "engine/virtual_joystick.h"
+#include "engine/render/image.h"
+#include "engine/render/null_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/font.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/virtual_joystick.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/button.h"
-#include "engine/canvas_group.h"
-#include "engine/event_system.h"
-#include "engine/input_field.h"
-#include "engine/input_router.h"
-#include "engine/log.h"
-#include "engine/raycast_filter.h"
-#include "engine/slider.h"
-#include "engine/text.h"
-#include "engine/ui_image.h"
-#include "engine/ui_view.h"
-#include "engine/virtual_joystick.h"
-#include "tests/engine/ui_fixture.h"
+#include "engine/base/log.h"
+#include "engine/platform/input_router.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/raycast_filter.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_view.h"
+#include "engine/ui/virtual_joystick.h"
+#include "tests/engine/ui/ui_fixture.h"
 
 namespace engine {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "engine/canvas.h"
-#include "engine/canvas_scaler.h"
-#include "engine/null_renderer.h"
-#include "engine/rect_transform.h"
+#include "engine/render/null_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -2,10 +2,10 @@
 // the hierarchy, the canvas scaler and the screen conversions.
 #include <gtest/gtest.h>
 
-#include "engine/canvas.h"
-#include "engine/canvas_scaler.h"
-#include "engine/rect_transform.h"
-#include "tests/engine/ui_fixture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+#include "tests/engine/ui/ui_fixture.h"
 
 namespace engine {
 namespace {

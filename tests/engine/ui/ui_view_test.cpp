@@ -1,14 +1,14 @@
 // Tests for the animated UI view: activation around show and hide, the fade and pop, timing on
 // unscaled time, callbacks, turning an animation round, and instant changes.
-#include "engine/ui_view.h"
+#include "engine/ui/ui_view.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/canvas_group.h"
-#include "tests/engine/ui_fixture.h"
+#include "engine/ui/canvas_group.h"
+#include "tests/engine/ui/ui_fixture.h"
 
 namespace engine {
 namespace {

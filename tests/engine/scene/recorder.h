@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/game_object.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
 #include "engine/world.h"
 
 namespace engine::test {
