@@ -3,6 +3,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/world.h"
 
 engine::Rect SafeArea::ScreenSafeArea(const engine::World& world) {
   const glm::ivec2 size = engine::Renderer::ScreenSizeOf(world);

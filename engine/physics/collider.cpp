@@ -1,7 +1,8 @@
 #include "engine/physics/collider.h"
 
 #include "engine/physics/physics_scene.h"
-#include "engine/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/object_world.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 void Collider::OnEnable() {
-  world().physics().scene().AddCollider(*this);
+  if (auto* physics = objectWorld().service<PhysicsWorld>()) physics->scene().AddCollider(*this);
 }
 
 void Collider::OnDisable() {

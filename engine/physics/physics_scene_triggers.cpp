@@ -7,7 +7,7 @@
 #include "engine/physics/physics_scene.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
-#include "engine/world.h"
+#include "engine/scene/object_world.h"
 
 namespace engine {
 namespace {
@@ -33,7 +33,7 @@ void SendTrigger(Collider& self, GameObject* bodyObject, Collider& other, bool e
     for (const Ref<Component>& receiver : receivers) {
       Component* component = receiver.get();
       if (!component || !target || !target->activeInHierarchy() || !otherRef) continue;
-      World::Invoke([&] {
+      ObjectWorld::Invoke([&] {
         if (enter) {
           component->OnTriggerEnter(other);
         } else {

@@ -2,7 +2,8 @@
 
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_scene.h"
-#include "engine/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/object_world.h"
 
 namespace engine {
 
@@ -67,7 +68,7 @@ void Rigidbody::SetAngularVelocity(glm::vec3 velocity) {
 }
 
 void Rigidbody::OnEnable() {
-  world().physics().scene().AddBody(*this);
+  if (auto* physics = objectWorld().service<PhysicsWorld>()) physics->scene().AddBody(*this);
 }
 
 void Rigidbody::OnDisable() {

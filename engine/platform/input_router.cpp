@@ -2,8 +2,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/platform/keyboard.h"
 #include "engine/render/renderer.h"
-#include "engine/world.h"
+#include "engine/scene/object_world.h"
 
 namespace engine {
 namespace {
@@ -63,7 +64,7 @@ void InputRouter::HandlePointer(const PointerEvent& event) {
 
 void InputRouter::SetKey(Key key, bool down) {
   if (down && ui_.HasTextFocus()) return;
-  world_.keyboard().SetKey(key, down);
+  if (auto* keyboard = world_.service<Keyboard>()) keyboard->SetKey(key, down);
   if (!SteeringOf(key)) return;
   if (down) {
     keys_.insert(key);

@@ -17,7 +17,7 @@
 
 namespace engine {
 
-class World;
+class ObjectWorld;
 
 class InputRouter {
  public:
@@ -25,7 +25,7 @@ class InputRouter {
   // The share of the screen, counted from the bottom, where a press grabs the joystick
   static constexpr float kJoystickArea = 2.0f / 3.0f;
 
-  explicit InputRouter(World& world) : world_(world), ui_(world) {}
+  explicit InputRouter(ObjectWorld& world) : world_(world), ui_(world) {}
 
   void HandlePointer(const PointerEvent& event);
   // While an input field has the keyboard, presses type instead of steering or reaching the
@@ -50,7 +50,7 @@ class InputRouter {
   void Release();
   void ForgetLostJoystick();
 
-  World& world_;
+  ObjectWorld& world_;
   EventSystem ui_;
   Owner owner_ = Owner::None;
   long long pointerId_ = 0;

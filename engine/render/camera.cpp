@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/render/renderer.h"
+#include "engine/scene/object_world.h"
 #include "engine/scene/transform.h"
-#include "engine/world.h"
 
 namespace engine {
 namespace {
@@ -39,7 +39,7 @@ void Camera::OnDisable() {
                 [this](const Ref<Camera>& camera) { return camera.Identity() == this; });
 }
 
-Camera* Camera::Main(const World& world) {
+Camera* Camera::Main(const ObjectWorld& world) {
   Camera* first = nullptr;
   for (Camera* camera : world.FindObjectsOfType<Camera>()) {
     if (!camera->enabled()) continue;
@@ -50,7 +50,7 @@ Camera* Camera::Main(const World& world) {
 }
 
 glm::vec2 Camera::pixelSize() const {
-  return Renderer::ScreenSizeOf(world());
+  return Renderer::ScreenSizeOf(objectWorld());
 }
 
 float Camera::aspect() const {

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class World;
+class ObjectWorld;
 
 class Camera : public Component {
  public:
@@ -30,7 +30,7 @@ class Camera : public Component {
   // without one
   static Camera* main();
   // What the renderer draws with: main() of that world, else its first active camera
-  static Camera* Main(const World& world);
+  static Camera* Main(const ObjectWorld& world);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -12,7 +12,7 @@ class NullRenderer : public Renderer {
 
   void SetScreenSize(glm::ivec2 size) { screenSize_ = size; }
 
-  void Render(World&) override {}
+  void Render(ObjectWorld&) override {}
   glm::ivec2 ScreenSize() const override { return screenSize_; }
   // Always false: a headless run has no image
   bool SaveScreenshot(const std::filesystem::path& path) override;

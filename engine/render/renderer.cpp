@@ -1,11 +1,12 @@
 #include "engine/render/renderer.h"
 
-#include "engine/world.h"
+#include "engine/scene/object_world.h"
 
 namespace engine {
 
-glm::ivec2 Renderer::ScreenSizeOf(const World& world) {
-  return world.renderer() ? world.renderer()->ScreenSize() : DefaultScreenSize();
+glm::ivec2 Renderer::ScreenSizeOf(const ObjectWorld& world) {
+  const Renderer* renderer = world.service<Renderer>();
+  return renderer ? renderer->ScreenSize() : DefaultScreenSize();
 }
 
 }  // namespace engine

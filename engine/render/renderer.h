@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class World;
+class ObjectWorld;
 
 class Renderer {
  public:
@@ -16,9 +16,9 @@ class Renderer {
   // The size of a portrait phone screen, used where no renderer says otherwise
   static glm::ivec2 DefaultScreenSize() { return {540, 960}; }
   // The world's renderer's screen size, or the default without one
-  static glm::ivec2 ScreenSizeOf(const World& world);
+  static glm::ivec2 ScreenSizeOf(const ObjectWorld& world);
 
-  virtual void Render(World& world) = 0;
+  virtual void Render(ObjectWorld& world) = 0;
   // Pixels of the drawing surface, x right and y down
   virtual glm::ivec2 ScreenSize() const = 0;
   // Writes the last rendered frame as a PNG; false, with the error logged, when it cannot

@@ -1,6 +1,6 @@
 #include "engine/scene/component.h"
 
-#include "engine/world.h"
+#include "engine/scene/object_world.h"
 
 namespace engine {
 
@@ -10,8 +10,11 @@ Transform& Component::transform() const {
 World& Component::world() const {
   return gameObject_->world();
 }
+ObjectWorld& Component::objectWorld() const {
+  return gameObject_->objectWorld();
+}
 const Time& Component::time() const {
-  return gameObject_->world().time();
+  return gameObject_->objectWorld().time();
 }
 const std::string& Component::name() const {
   return gameObject_->name();
@@ -23,7 +26,7 @@ bool Component::CompareTag(std::string_view tag) const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (gameObject_) world().SetComponentEnabled(*this, enabled);
+  if (gameObject_) objectWorld().SetComponentEnabled(*this, enabled);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -36,14 +39,14 @@ CoroutineId Component::StartCoroutine(Routine routine) {
                "' is inactive!");
     return {};
   }
-  return world().coroutines().Start(*this, std::move(routine));
+  return objectWorld().coroutines().Start(*this, std::move(routine));
 }
 
 void Component::StopCoroutine(CoroutineId id) {
-  world().coroutines().Stop(id);
+  objectWorld().coroutines().Stop(id);
 }
 void Component::StopAllCoroutines() {
-  world().coroutines().StopAll(*this);
+  objectWorld().coroutines().StopAll(*this);
 }
 
 }  // namespace engine

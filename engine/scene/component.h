@@ -13,6 +13,7 @@ namespace engine {
 
 class Collider;
 class GameObject;
+class ObjectWorld;
 class Transform;
 class World;
 struct Time;
@@ -25,6 +26,7 @@ class Component : public Object {
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;
   World& world() const;
+  ObjectWorld& objectWorld() const;
   const Time& time() const;
   const std::string& name() const;
   bool CompareTag(std::string_view tag) const;
@@ -63,7 +65,7 @@ class Component : public Object {
 
  private:
   friend class GameObject;
-  friend class World;
+  friend class ObjectWorld;
 
   GameObject* gameObject_ = nullptr;
   long long sequence_ = 0;

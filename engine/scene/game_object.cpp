@@ -5,7 +5,7 @@
 #include <memory_resource>
 
 #include "engine/scene/component.h"
-#include "engine/world.h"
+#include "engine/scene/object_world.h"
 
 namespace engine {
 namespace {
@@ -34,19 +34,23 @@ bool Deliver(GameObject& object, std::string_view name, bool withChildren) {
   for (const Ref<Component>& ref : receivers) {
     Component* component = ref.get();
     if (!component) continue;
-    const TypeRegistry::Entry* entry = object.world().types().Find(typeid(*component));
+    const TypeRegistry::Entry* entry = object.objectWorld().types().Find(typeid(*component));
     if (!entry) continue;
     auto operation = entry->messages.find(name);
     if (operation == entry->messages.end()) continue;
     received = true;
-    World::Invoke([&] { operation->second(*component); });
+    ObjectWorld::Invoke([&] { operation->second(*component); });
   }
   return received;
 }
 
 }  // namespace
 
-GameObject::GameObject(World& world, std::string name)
+World& GameObject::world() const {
+  return world_.world();
+}
+
+GameObject::GameObject(ObjectWorld& world, std::string name)
     : world_(world), name_(std::move(name)), transform_(this, LivenessToken()) {
   transform_.nameProvider = [this] { return std::string_view(name_); };
 }

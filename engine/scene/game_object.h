@@ -13,12 +13,13 @@
 namespace engine {
 
 class Component;
+class ObjectWorld;
 class World;
 struct Scene;
 
 class GameObject : public Object {
  public:
-  GameObject(World& world, std::string name);
+  GameObject(ObjectWorld& world, std::string name);
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
@@ -35,7 +36,8 @@ class GameObject : public Object {
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
-  World& world() const { return world_; }
+  ObjectWorld& objectWorld() const { return world_; }
+  World& world() const;
   Scene* scene() const { return scene_; }
 
   // Components added to a live, active object wake at once; in a template being built they wake
@@ -70,12 +72,12 @@ class GameObject : public Object {
   std::string Path() const;
 
  private:
-  friend class World;
+  friend class ObjectWorld;
 
   template <class T>
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const;
 
-  World& world_;
+  ObjectWorld& world_;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/scene/game_object.h"
+#include "engine/scene/object_world.h"
 #include "engine/scene/transform.h"
-#include "engine/world.h"
 
 namespace engine {
 namespace {
@@ -31,7 +31,7 @@ bool Matches(const Transform& last, const std::vector<std::string_view>& names) 
 
 }  // namespace
 
-GameObject* FindObjectByPath(const World& world, std::string_view path) {
+GameObject* FindObjectByPath(const ObjectWorld& world, std::string_view path) {
   const std::vector<std::string_view> names = Split(path);
   GameObject* inactive = nullptr;
   for (GameObject* object : world.Objects(true)) {

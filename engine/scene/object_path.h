@@ -7,9 +7,9 @@
 namespace engine {
 
 class GameObject;
-class World;
+class ObjectWorld;
 
 // Active objects win over inactive ones, then the one created first; null without one
-GameObject* FindObjectByPath(const World& world, std::string_view path);
+GameObject* FindObjectByPath(const ObjectWorld& world, std::string_view path);
 
 }  // namespace engine

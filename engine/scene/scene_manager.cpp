@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
+#include "engine/scene/object_world.h"
 #include "engine/scene/template.h"
 #include "engine/scene/template_builder.h"
-#include "engine/world.h"
 
 namespace engine {
 
-SceneManager::SceneManager(World& world) : world_(world) {
+SceneManager::SceneManager(ObjectWorld& world) : world_(world) {
   dontDestroy_.name = "DontDestroyOnLoad";
   dontDestroy_.isLoaded = true;
   dontDestroy_.handle = -1;
@@ -66,7 +66,7 @@ void SceneManager::ProcessOperations() {
     }
     operation->progress_ = 1.0f;
     operation->done_ = true;
-    if (operation->completed) World::Invoke(operation->completed);
+    if (operation->completed) ObjectWorld::Invoke(operation->completed);
   }
   std::erase_if(operations_, [](const auto& operation) { return operation->done_; });
 }

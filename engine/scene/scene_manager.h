@@ -11,12 +11,12 @@
 
 namespace engine {
 
-class World;
+class ObjectWorld;
 class Template;
 
 class SceneManager {
  public:
-  explicit SceneManager(World& world);
+  explicit SceneManager(ObjectWorld& world);
 
   void SetBuildList(std::vector<std::string> sceneNames) { buildList_ = std::move(sceneNames); }
   const std::vector<std::string>& buildList() const { return buildList_; }
@@ -37,6 +37,8 @@ class SceneManager {
   Scene& dontDestroyOnLoadScene() { return dontDestroy_; }
 
  private:
+  friend class ObjectWorld;
+  // Runs the queued loads at its point of the frame
   friend class World;
 
   void ProcessOperations();
@@ -44,7 +46,7 @@ class SceneManager {
   Scene* Activate(int buildIndex, Template& content, LoadSceneMode mode);
   Scene& TargetScene();
 
-  World& world_;
+  ObjectWorld& world_;
   std::vector<std::string> buildList_;
   std::list<Scene> scenes_;
   Scene dontDestroy_;

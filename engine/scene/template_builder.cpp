@@ -9,8 +9,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/field_reader.h"
 #include "engine/scene/field_writer.h"
+#include "engine/scene/object_world.h"
 #include "engine/scene/template.h"
-#include "engine/world.h"
 
 namespace engine {
 namespace {
@@ -50,7 +50,7 @@ void TemplateBuilder::Fail(const std::string& file, const std::string& where,
 }
 
 std::vector<GameObject*> TemplateBuilder::Build(const Template& source, Transform* parent) {
-  World::BuildScope scope(world_);
+  ObjectWorld::BuildScope scope(world_);
   building_.push_back(&source);
   auto& frame = *frames_.emplace_back(std::make_unique<Frame>());
   frame.file = source.file().string();
@@ -383,7 +383,7 @@ void TemplateBuilder::ReadPendingFields(size_t first) {
 }
 
 GameObject* TemplateBuilder::Clone(const GameObject& original, Transform* parent) {
-  World::BuildScope scope(world_);
+  ObjectWorld::BuildScope scope(world_);
   std::unordered_map<const Object*, Object*> copies;
   std::vector<std::pair<const Component*, Component*>> components;
 

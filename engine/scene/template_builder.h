@@ -15,11 +15,11 @@ class Component;
 class GameObject;
 class Template;
 class Transform;
-class World;
+class ObjectWorld;
 
 class TemplateBuilder {
  public:
-  explicit TemplateBuilder(World& world) : world_(world) {}
+  explicit TemplateBuilder(ObjectWorld& world) : world_(world) {}
 
   // The built roots; errors are logged with the file, the object path and the field
   std::vector<GameObject*> Build(const Template& source, Transform* parent);
@@ -59,7 +59,7 @@ class TemplateBuilder {
   void ReadPendingFields(size_t first);
   void Fail(const std::string& file, const std::string& where, const std::string& message);
 
-  World& world_;
+  ObjectWorld& world_;
   std::vector<PendingFields> pending_;
   // Frames live until the fields that refer to them are read
   std::vector<std::unique_ptr<Frame>> frames_;

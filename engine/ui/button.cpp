@@ -3,13 +3,13 @@
 #include <fmt/format.h>
 
 #include "engine/base/log.h"
-#include "engine/world.h"
+#include "engine/scene/object_world.h"
 
 namespace engine {
 
 void Button::OnClick() {
   if (!IsInteractable()) return;
-  World::Invoke([this] { onClick.Invoke(); });
+  ObjectWorld::Invoke([this] { onClick.Invoke(); });
   for (const MessageCall& call : onClickMessages) {
     if (!call.target) {
       Log::Error(fmt::format("The button {} sends '{}' to an object that is gone",

@@ -1,8 +1,8 @@
 #include "engine/ui/canvas.h"
 
 #include "engine/render/renderer.h"
+#include "engine/scene/object_world.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/world.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ bool Canvas::isRootCanvas() const {
 }
 
 glm::vec2 Canvas::ScreenSize() const {
-  return Renderer::ScreenSizeOf(world());
+  return Renderer::ScreenSizeOf(objectWorld());
 }
 
 float Canvas::scaleFactor() const {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/scene/object_world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/raycast_filter.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_elements.h"
-#include "engine/world.h"
 
 namespace engine {
 namespace {
@@ -90,7 +90,7 @@ bool EventSystem::PointerDown(const PointerEvent& event) {
   if (control && control->IsInteractable()) {
     press.control = control;
     ++control->pressCount_;
-    World::Invoke([&] { control->OnPointerDown(event.position); });
+    ObjectWorld::Invoke([&] { control->OnPointerDown(event.position); });
   }
   presses_.push_back(press);
   return true;
@@ -101,7 +101,7 @@ bool EventSystem::PointerMove(const PointerEvent& event) {
                          [&](const Press& press) { return press.pointerId == event.pointerId; });
   if (it == presses_.end()) return false;
   if (Selectable* control = it->control.get(); control && control->IsInteractable()) {
-    World::Invoke([&] { control->OnDrag(event.position); });
+    ObjectWorld::Invoke([&] { control->OnDrag(event.position); });
   }
   return true;
 }
@@ -124,11 +124,11 @@ void EventSystem::Release(Press& press) {
   Selectable* control = press.control.get();
   if (!control) return;
   control->pressCount_ = std::max(0, control->pressCount_ - 1);
-  World::Invoke([control] { control->OnPointerUp(); });
+  ObjectWorld::Invoke([control] { control->OnPointerUp(); });
 }
 
 void EventSystem::Click(Selectable& control) {
-  World::Invoke([&control] { control.OnClick(); });
+  ObjectWorld::Invoke([&control] { control.OnClick(); });
 }
 
 bool EventSystem::HasTextFocus() const {
@@ -140,7 +140,7 @@ bool EventSystem::HasTextFocus() const {
 void EventSystem::HandleText(const TextInputEvent& event) {
   for (InputField* field : world_.FindObjectsOfType<InputField>()) {
     if (!field->isFocused()) continue;
-    World::Invoke([&] {
+    ObjectWorld::Invoke([&] {
       switch (event.edit) {
         case TextEdit::Insert:
           field->Insert(event.text);

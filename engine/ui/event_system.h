@@ -17,7 +17,7 @@ namespace engine {
 class GameObject;
 class Graphic;
 class Selectable;
-class World;
+class ObjectWorld;
 
 enum class TapResult { Clicked, Absent, NoControl, Inactive, NotInteractable };
 // Why a tap did what it did, for the script's error message
@@ -25,7 +25,7 @@ std::string_view Describe(TapResult result);
 
 class EventSystem {
  public:
-  explicit EventSystem(const World& world) : world_(world) {}
+  explicit EventSystem(const ObjectWorld& world) : world_(world) {}
 
   // True when the press landed on the UI
   bool PointerDown(const PointerEvent& event);
@@ -56,7 +56,7 @@ class EventSystem {
   void Release(Press& press);
   static void Click(Selectable& control);
 
-  const World& world_;
+  const ObjectWorld& world_;
   std::vector<Press> presses_;
 };
 

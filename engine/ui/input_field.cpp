@@ -1,6 +1,6 @@
 #include "engine/ui/input_field.h"
 
-#include "engine/world.h"
+#include "engine/scene/object_world.h"
 
 namespace engine {
 namespace {
@@ -26,12 +26,12 @@ void InputField::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
   Refresh();
-  World::Invoke([this] { onValueChanged.Invoke(text_); });
+  ObjectWorld::Invoke([this] { onValueChanged.Invoke(text_); });
 }
 
 void InputField::ActivateInputField() {
   if (focused_ || !IsInteractable()) return;
-  for (InputField* other : world().FindObjectsOfType<InputField>()) {
+  for (InputField* other : objectWorld().FindObjectsOfType<InputField>()) {
     if (other != this) other->DeactivateInputField();
   }
   focused_ = true;
@@ -42,7 +42,7 @@ void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
   Refresh();
-  World::Invoke([this] { onEndEdit.Invoke(text_); });
+  ObjectWorld::Invoke([this] { onEndEdit.Invoke(text_); });
 }
 
 void InputField::Insert(std::string_view typed) {

@@ -4,8 +4,8 @@
 
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/object_world.h"
 #include "engine/ui/canvas.h"
-#include "engine/world.h"
 
 namespace engine {
 
@@ -59,7 +59,7 @@ UiLayout RectTransform::LayoutOf(const GameObject& object) {
     return ChildLayout(LayoutOf(*parent->gameObject()), object);
   }
   // Off any canvas the parent rectangle is the bare screen, one unit a pixel
-  glm::vec2 screen = Renderer::ScreenSizeOf(object.world());
+  glm::vec2 screen = Renderer::ScreenSizeOf(object.objectWorld());
   UiLayout bare;
   bare.rect = {0.0f, 0.0f, screen.x, screen.y};
   return ChildLayout(bare, object);

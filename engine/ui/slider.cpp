@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/scene/object_world.h"
 #include "engine/ui/canvas.h"
-#include "engine/world.h"
 
 namespace engine {
 
 void Slider::SetValue(float value) {
   float before = value_;
   SetValueWithoutNotify(value);
-  if (value_ != before) World::Invoke([this] { onValueChanged.Invoke(value_); });
+  if (value_ != before) ObjectWorld::Invoke([this] { onValueChanged.Invoke(value_); });
 }
 
 void Slider::SetValueWithoutNotify(float value) {

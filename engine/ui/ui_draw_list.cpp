@@ -4,12 +4,12 @@
 #include <unordered_map>
 
 #include "engine/render/renderer.h"
+#include "engine/scene/object_world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_elements.h"
 #include "engine/ui/virtual_joystick.h"
-#include "engine/world.h"
 
 namespace engine {
 namespace {
@@ -26,7 +26,7 @@ void Append(std::vector<UiBatch>& batches, UiMesh& mesh) {
 }
 
 // A soft disc where the press landed, ringed, with the handle at the drag point
-void AddJoysticks(const World& world, std::vector<UiBatch>& batches) {
+void AddJoysticks(const ObjectWorld& world, std::vector<UiBatch>& batches) {
   UiMesh mesh({0.0f, 0.0f}, {1.0f, 1.0f});
   for (VirtualJoystick* joystick : world.FindObjectsOfType<VirtualJoystick>()) {
     if (!joystick->IsHeld()) continue;
@@ -49,7 +49,7 @@ void AddJoysticks(const World& world, std::vector<UiBatch>& batches) {
 
 }  // namespace
 
-std::vector<UiBatch> BuildUiDrawList(const World& world) {
+std::vector<UiBatch> BuildUiDrawList(const ObjectWorld& world) {
   std::unordered_map<const Graphic*, glm::vec4> tints;
   for (Selectable* control : world.FindObjectsOfType<Selectable>()) {
     if (Graphic* target = control->ResolvedTargetGraphic()) tints[target] = control->CurrentTint();
@@ -68,7 +68,7 @@ std::vector<UiBatch> BuildUiDrawList(const World& world) {
     glm::vec4 color = tint == tints.end() ? glm::vec4(1.0f) : tint->second;
     color.a *= element.group.alpha;
     UiMesh mesh(offset, factor, color, scale);
-    World::Invoke([&] { source->PopulateMesh(mesh, element.layout.rect); });
+    ObjectWorld::Invoke([&] { source->PopulateMesh(mesh, element.layout.rect); });
     Append(batches, mesh);
   }
   AddJoysticks(world, batches);

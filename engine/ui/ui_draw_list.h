@@ -9,13 +9,13 @@
 
 namespace engine {
 
-class World;
+class ObjectWorld;
 
 struct UiBatch {
   UiTexture texture;
   std::vector<UiVertex> vertices;
 };
 
-std::vector<UiBatch> BuildUiDrawList(const World& world);
+std::vector<UiBatch> BuildUiDrawList(const ObjectWorld& world);
 
 }  // namespace engine

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/scene/object_world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
-#include "engine/world.h"
 
 namespace engine {
 namespace {
@@ -30,7 +30,7 @@ void Visit(const GameObject& node, const UiLayout& layout, GroupEffect effect,
 
 }  // namespace
 
-std::vector<UiElement> CollectUiElements(const World& world) {
+std::vector<UiElement> CollectUiElements(const ObjectWorld& world) {
   std::vector<Canvas*> roots;
   for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
     if (canvas->enabled() && canvas->isRootCanvas()) roots.push_back(canvas);

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Graphic;
-class World;
+class ObjectWorld;
 
 struct UiElement {
   Graphic* graphic = nullptr;
@@ -19,7 +19,7 @@ struct UiElement {
   GroupEffect group;
 };
 
-std::vector<UiElement> CollectUiElements(const World& world);
+std::vector<UiElement> CollectUiElements(const ObjectWorld& world);
 // Whether the graphic takes presses at all (images do unless told not to; labels do not)
 bool IsRaycastTarget(const Graphic& graphic);
 

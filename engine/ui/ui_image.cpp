@@ -6,8 +6,8 @@
 #include <map>
 #include <optional>
 
+#include "engine/scene/object_world.h"
 #include "engine/scene/resources.h"
-#include "engine/world.h"
 
 namespace engine {
 namespace {
@@ -46,7 +46,7 @@ void UIImage::PopulateMesh(UiMesh& mesh, const Rect& rect) {
 }
 
 void UIImage::AddSliced(UiMesh& mesh, const Rect& rect, const UiMask* mask) {
-  auto size = ImageSize(world().resources(), sprite);
+  auto size = ImageSize(objectWorld().resources(), sprite);
   if (!size) {
     mesh.AddQuad(rect, color, {0.0f, 0.0f, 1.0f, 1.0f}, mask);
     return;

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "engine/anim/tween.h"
+#include "engine/anim/tween_manager.h"
+#include "engine/scene/object_world.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/world.h"
 
 namespace engine {
 
@@ -36,7 +37,7 @@ void UIView::Apply(float progress) {
 void UIView::Show(bool instant) {
   State now = state();
   if (now == State::Visible || now == State::Showing) return;
-  world().tweens().Kill(this);
+  objectWorld().require<TweenManager>().Kill(this);
   if (now == State::Hidden) {
     restingScale_ = transform().localScale();
     progress_ = 0.0f;
@@ -44,15 +45,15 @@ void UIView::Show(bool instant) {
   state_ = State::Showing;
   gameObject().SetActive(true);
   Apply(progress_);
-  World::Invoke([this] { onShowStart.Invoke(); });
+  ObjectWorld::Invoke([this] { onShowStart.Invoke(); });
   if (instant || showDuration <= 0.0f) {
     Finish(State::Visible);
     return;
   }
   // A hide turned round only has the rest of the way to go
   float duration = showDuration * (1.0f - progress_);
-  world()
-      .tweens()
+  objectWorld()
+      .require<TweenManager>()
       .To([this] { return progress_; }, [this](float value) { Apply(value); }, 1.0f, duration)
       .SetEase(Ease::Linear)
       .SetUpdate(true)
@@ -63,20 +64,20 @@ void UIView::Show(bool instant) {
 void UIView::Hide(bool instant) {
   State now = state();
   if (now == State::Hidden || now == State::Hiding) return;
-  world().tweens().Kill(this);
+  objectWorld().require<TweenManager>().Kill(this);
   if (now == State::Visible) {
     restingScale_ = transform().localScale();
     progress_ = 1.0f;
   }
   state_ = State::Hiding;
-  World::Invoke([this] { onHideStart.Invoke(); });
+  ObjectWorld::Invoke([this] { onHideStart.Invoke(); });
   if (instant || hideDuration <= 0.0f) {
     Finish(State::Hidden);
     return;
   }
   float duration = hideDuration * progress_;
-  world()
-      .tweens()
+  objectWorld()
+      .require<TweenManager>()
       .To([this] { return progress_; }, [this](float value) { Apply(value); }, 0.0f, duration)
       .SetEase(Ease::Linear)
       .SetUpdate(true)
@@ -88,19 +89,20 @@ void UIView::Finish(State reached) {
   state_ = reached;
   if (reached == State::Visible) {
     Apply(1.0f);
-    World::Invoke([this] { onShowFinish.Invoke(); });
+    ObjectWorld::Invoke([this] { onShowFinish.Invoke(); });
     return;
   }
   // Put back as it was, so that activating it by other means shows it whole
   Apply(1.0f);
   progress_ = 0.0f;
   gameObject().SetActive(false);
-  World::Invoke([this] { onHideFinish.Invoke(); });
+  ObjectWorld::Invoke([this] { onHideFinish.Invoke(); });
 }
 
 void UIView::OnDisable() {
   // Deactivated from outside mid-animation: the animation ends at once, callbacks included
-  if (state_ == State::Showing || state_ == State::Hiding) world().tweens().Kill(this, true);
+  if (state_ == State::Showing || state_ == State::Hiding)
+    objectWorld().require<TweenManager>().Kill(this, true);
 }
 
 }  // namespace engine

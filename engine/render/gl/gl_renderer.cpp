@@ -17,9 +17,9 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/scene/object_world.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/ui_draw_list.h"
-#include "engine/world.h"
 
 namespace engine {
 namespace {
@@ -71,7 +71,7 @@ glm::ivec2 GlRenderer::ScreenSize() const {
   return window_.DrawableSize();
 }
 
-void GlRenderer::Render(World& world) {
+void GlRenderer::Render(ObjectWorld& world) {
   if (!ok_) return;
   ++frame_;
   glm::ivec2 size = ScreenSize();
@@ -91,7 +91,7 @@ void GlRenderer::Render(World& world) {
   meshes_.Sweep(frame_);
 }
 
-void GlRenderer::DrawScene(World& world, const Camera& camera) {
+void GlRenderer::DrawScene(ObjectWorld& world, const Camera& camera) {
   View view;
   view.viewProjection = camera.projectionMatrix() * camera.viewMatrix();
   view.eye = camera.transform().position();
@@ -238,7 +238,7 @@ void GlRenderer::ShadowPass(const std::vector<MeshRenderer*>& renderers,
   glFrontFace(GL_CW);
 }
 
-void GlRenderer::DrawMesh(World& world, const MeshRenderer& renderer, const GpuMesh& mesh,
+void GlRenderer::DrawMesh(ObjectWorld& world, const MeshRenderer& renderer, const GpuMesh& mesh,
                           const Material* material, bool shadows) {
   const Material& look = material ? *material : plainMaterial_;
   const glm::mat4& model = renderer.transform().localToWorldMatrix();

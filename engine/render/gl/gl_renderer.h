@@ -32,7 +32,7 @@ class GlRenderer : public Renderer {
   explicit GlRenderer(Window& window);
   bool ok() const { return ok_; }
 
-  void Render(World& world) override;
+  void Render(ObjectWorld& world) override;
   glm::ivec2 ScreenSize() const override;
   bool SaveScreenshot(const std::filesystem::path& path) override;
 
@@ -48,10 +48,10 @@ class GlRenderer : public Renderer {
     bool shadows = false;
   };
 
-  void DrawScene(World& world, const Camera& camera);
+  void DrawScene(ObjectWorld& world, const Camera& camera);
   void ShadowPass(const std::vector<MeshRenderer*>& renderers,
                   const glm::mat4& lightViewProjection);
-  void DrawMesh(World& world, const MeshRenderer& renderer, const GpuMesh& mesh,
+  void DrawMesh(ObjectWorld& world, const MeshRenderer& renderer, const GpuMesh& mesh,
                 const Material* material, bool shadows);
   void DrawDynamic(const std::vector<DynamicVertex>& triangles, const glm::mat4& viewProjection,
                    bool round);

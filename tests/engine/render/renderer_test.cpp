@@ -24,7 +24,7 @@ namespace {
 class RecordingRenderer : public Renderer {
  public:
   explicit RecordingRenderer(std::vector<std::string>& trace) : trace_(trace) {}
-  void Render(World&) override { trace_.push_back("render"); }
+  void Render(ObjectWorld&) override { trace_.push_back("render"); }
   glm::ivec2 ScreenSize() const override { return {100, 200}; }
   bool SaveScreenshot(const std::filesystem::path&) override { return false; }
 
