@@ -9,6 +9,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/base/log.h"
+#include "engine/nav/nav_types.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_layers.h"
@@ -62,6 +63,7 @@ World::World(WorldSettings settings)
   types_.Register<AnimatorController>("AnimatorController");
   types_.Register<VirtualJoystick>("VirtualJoystick");
   RegisterRenderingTypes(types_, resources_);
+  RegisterNavTypes(types_);
   types_.Register<Rigidbody>("Rigidbody");
   types_.Register<BoxCollider>("BoxCollider");
   types_.Register<SphereCollider>("SphereCollider");
