@@ -18,7 +18,7 @@ struct NavMeshSettings {
   // Degrees
   float maxSlope = 45.0f;
   // Voxel size across and up: smaller follows walls more closely and builds more slowly
-  float cellSize = 0.15f;
+  float cellSize = 0.2f;
   float cellHeight = 0.1f;
 };
 
