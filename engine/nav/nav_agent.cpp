@@ -98,7 +98,7 @@ void NavAgent::Walk(float deltaTime) {
       step = 0.0f;
     }
   }
-  transform().SetPosition(foot + glm::vec3(0.0f, heightOffset_, 0.0f));
+  if (foot != start) transform().SetPosition(foot + glm::vec3(0.0f, heightOffset_, 0.0f));
   const glm::vec3 moved{foot.x - start.x, 0.0f, foot.z - start.z};
   if (updateRotation && glm::length(moved) > kArriveSlack) transform().SetForward(moved);
 

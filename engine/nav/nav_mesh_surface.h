@@ -1,6 +1,8 @@
 // The walkable ground of a level: a flat ground at this object's height with the level's static
 // colliders standing on it, turned into a nav mesh once, when the first agent or this component
 // starts. Static means enabled, not a trigger, not moved by a rigid body and not an agent's own.
+// Built at run time rather than baked into the level file: it takes a few milliseconds for the
+// largest level, and a level edited by hand can never carry a mesh that no longer fits it.
 #pragma once
 
 #include <glm/vec2.hpp>
