@@ -18,6 +18,8 @@
 namespace {
 
 constexpr float kRoom = 60.0f;
+// By floor area: 16 × 50
+constexpr int kLargestLevel = 3;
 
 struct Bench {
   std::unique_ptr<engine::World> world;
@@ -81,7 +83,7 @@ BENCHMARK(BM_NavMeshBuild)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 // The largest shipped level at cell sizes of 0.1 to 0.3 units: what a coarser mesh saves
 void BM_NavMeshBuildCellSize(benchmark::State& state) {
-  Bench bench = Make(6);
+  Bench bench = Make(kLargestLevel);
   bench.surface->settings.cellSize = static_cast<float>(state.range(0)) / 100.0f;
   for (auto _ : state) bench.surface->Build();
   if (!bench.surface->navMesh()) state.SkipWithError("no nav mesh");
@@ -90,8 +92,9 @@ BENCHMARK(BM_NavMeshBuildCellSize)->DenseRange(10, 30, 5)->Unit(benchmark::kMill
 
 // What loading the largest shipped level costs without its nav mesh, to set the build against
 void BM_LevelInstantiate(benchmark::State& state) {
-  Bench bench = Make(6);
-  const auto* level = bench.world->resources().Load<engine::Template>("Level6");
+  Bench bench = Make(kLargestLevel);
+  const auto* level =
+      bench.world->resources().Load<engine::Template>("Level" + std::to_string(kLargestLevel));
   for (auto _ : state) bench.world->DestroyImmediate(bench.world->Instantiate(*level));
 }
 BENCHMARK(BM_LevelInstantiate)->Unit(benchmark::kMillisecond);
