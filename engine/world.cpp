@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/animator.h"
+#include "engine/nav/nav_types.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_layers.h"
@@ -31,6 +32,7 @@ World::World(WorldSettings settings) : ObjectWorld(*this, std::move(settings)) {
   types_.Register<AnimatorController>("AnimatorController");
   types_.Register<VirtualJoystick>("VirtualJoystick");
   RegisterRenderingTypes(types_, resources_);
+  RegisterNavTypes(types_);
   types_.Register<Rigidbody>("Rigidbody");
   types_.Register<BoxCollider>("BoxCollider");
   types_.Register<SphereCollider>("SphereCollider");

@@ -32,6 +32,7 @@
 #include "game/weapon_config.h"
 #include "mechanisms/finish_trigger.h"
 #include "mechanisms/lock_controller.h"
+#include "mechanisms/path_finder.h"
 #include "mechanisms/trigger_object.h"
 #include "ui/bar_coin.h"
 #include "ui/bar_room.h"
@@ -83,6 +84,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<FinishTrigger>("FinishTrigger");
   types.Register<TriggerObject>("TriggerObject");
   types.Register<LockController>("LockController");
+  types.Register<PathFinder>("PathFinder");
   types.Register<WeaponItem>("WeaponItem");
   types.Register<RangeWeapon>("RangeWeapon");
   types.Register<CharacterEffectDie>("CharacterEffectDie");

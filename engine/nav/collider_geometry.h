@@ -1,0 +1,19 @@
+// The triangles that stand for colliders and for the ground when a nav mesh is built.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/nav/nav_mesh.h"
+
+namespace engine {
+
+class Collider;
+
+// The collider's shape at its world pose, as an obstacle; round shapes become eight-sided prisms
+// around them
+void AddObstacle(const Collider& collider, NavGeometry& geometry);
+// A flat rectangle from `min` to `max` on the x-z plane at `height`
+void AddGround(glm::vec2 min, glm::vec2 max, float height, NavGeometry& geometry);
+
+}  // namespace engine
