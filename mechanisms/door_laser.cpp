@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/base/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/world.h"
+#include "mechanisms/wiring_check.h"
 
 void DoorLaser::UpdateState(bool isEnable) {
   if (!IsWired()) return;
@@ -42,24 +44,18 @@ void DoorLaser::Hide() {
 }
 
 bool DoorLaser::IsWired() {
-  if (wired_) return *wired_;
-  const auto set = [](const auto& ref) { return static_cast<bool>(ref); };
-  std::string problem;
-  if (!Barrier) {
-    problem = "no Barrier";
-  } else if (trnStart.empty()) {
-    problem = "no anchor pair in trnStart and trnEnd";
-  } else if (trnEnd.size() != trnStart.size() || LaserLines.size() != trnStart.size()) {
-    problem = "trnStart, trnEnd and LaserLines of different lengths";
-  } else if (!std::all_of(trnStart.begin(), trnStart.end(), set) ||
-             !std::all_of(trnEnd.begin(), trnEnd.end(), set)) {
-    problem = "a missing anchor";
-  } else if (!std::all_of(LaserLines.begin(), LaserLines.end(),
-                          [](const auto& line) { return line && line->Line; })) {
-    problem = "a beam without its Line";
+  if (!wired_) {
+    WiringCheck wiring("DoorLaser", *this);
+    wiring.Require(static_cast<bool>(Barrier), "no Barrier");
+    wiring.Require(!trnStart.empty(), "no anchor pair in trnStart and trnEnd");
+    wiring.Require(trnEnd.size() == trnStart.size() && LaserLines.size() == trnStart.size(),
+                   "trnStart, trnEnd and LaserLines of different lengths");
+    wiring.RequireAll(trnStart, "a missing anchor in trnStart");
+    wiring.RequireAll(trnEnd, "a missing anchor in trnEnd");
+    wiring.Require(std::all_of(LaserLines.begin(), LaserLines.end(),
+                               [](const auto& line) { return line && line->Line; }),
+                   "a beam without its Line");
+    wired_ = wiring.Report();
   }
-  wired_ = problem.empty();
-  if (!*wired_)
-    engine::Log::Error("DoorLaser '" + name() + "' has " + problem + "; it stays as it is");
   return *wired_;
 }

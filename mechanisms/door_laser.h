@@ -31,7 +31,7 @@ class DoorLaser : public engine::Component {
  private:
   void Show();
   void Hide();
-  // A gate missing anchors, beams or its barrier is reported once and then left alone
+  // A gate missing anchors, beams or its barrier is reported once and then left as it is
   bool IsWired();
 
   std::optional<bool> wired_;
