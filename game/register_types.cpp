@@ -30,9 +30,14 @@
 #include "game/level_data.h"
 #include "game/materials_config.h"
 #include "game/weapon_config.h"
+#include "mechanisms/door_laser.h"
 #include "mechanisms/finish_trigger.h"
+#include "mechanisms/laser_line.h"
+#include "mechanisms/laser_trigger.h"
 #include "mechanisms/lock_controller.h"
 #include "mechanisms/path_finder.h"
+#include "mechanisms/trap_object.h"
+#include "mechanisms/trap_trigger.h"
 #include "mechanisms/trigger_object.h"
 #include "ui/bar_coin.h"
 #include "ui/bar_room.h"
@@ -83,6 +88,11 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<Hideable>("Hideable");
   types.Register<FinishTrigger>("FinishTrigger");
   types.Register<TriggerObject>("TriggerObject");
+  types.Register<LaserTrigger>("LaserTrigger");
+  types.Register<DoorLaser>("DoorLaser");
+  types.Register<LaserLine>("LaserLine");
+  types.Register<TrapTrigger>("TrapTrigger");
+  types.Register<TrapObject>("TrapObject");
   types.Register<LockController>("LockController");
   types.Register<PathFinder>("PathFinder");
   types.Register<WeaponItem>("WeaponItem");

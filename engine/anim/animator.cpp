@@ -20,8 +20,14 @@ void Animator::Awake() {
   for (const AnimatorParameter& parameter : controller->parameters) {
     parameters_[parameter.name] = {parameter.type, parameter.defaultValue};
   }
-  if (const AnimatorState* state = controller->FindState(controller->defaultState)) {
-    Enter(*state);
+  const AnimatorState* start = controller->FindState(startState);
+  if (!startState.empty() && !start) {
+    Log::Warning(
+        fmt::format("Animator on '{}' has no start state '{}'", gameObject().name(), startState));
+  }
+  if (!start) start = controller->FindState(controller->defaultState);
+  if (start) {
+    Enter(*start);
   } else if (!controller->states.empty()) {
     Enter(controller->states.front());
   }
@@ -165,7 +171,8 @@ void Animator::TakeTransitions() {
 
 void Animator::FireEvents(const AnimationClip& clip, float from, float to) {
   for (const AnimationEvent& event : clip.events) {
-    if (event.time > from && event.time <= to) gameObject().SendMessage(event.function);
+    const float at = event.TimeIn(clip.length);
+    if (at > from && at <= to) gameObject().SendMessage(event.function);
     // A message may have switched the state, disabled or destroyed us
     if (!IsAlive() || clip_ != &clip) return;
   }
@@ -203,14 +210,20 @@ void Animator::Update() {
   Advance(time().deltaTime);
 }
 
+float Animator::Phase(const AnimationClip& clip) const {
+  const float played =
+      clip.loop ? std::fmod(stateTime_, clip.length) : std::min(stateTime_, clip.length);
+  return played / clip.length;
+}
+
 void Animator::Pose(const AnimationClip* clip) {
   Transform& target = model ? *model : transform();
   MotionPose pose;
-  if (clip && clip->length > 0.0f) {
-    const float phase =
-        (clip->loop ? std::fmod(stateTime_, clip->length) : std::min(stateTime_, clip->length)) /
-        clip->length;
-    pose = PoseAt(clip->motion, phase, restRotation_);
+  if (clip && clip->motion == ClipMotion::Move) {
+    // A Move clip without length holds its end pose
+    pose = MoveBetween(clip->from, clip->to, clip->length > 0.0f ? Phase(*clip) : 1.0f);
+  } else if (clip && clip->length > 0.0f) {
+    pose = PoseAt(clip->motion, Phase(*clip), restRotation_);
   }
   target.SetLocalPosition(restPosition_ + pose.offset);
   target.SetLocalRotation(restRotation_ * pose.turn);

@@ -19,6 +19,8 @@ class Animator : public Component {
   // The transform the clips move; the animator's own when empty
   Ref<Transform> model;
   float speed = 1.0f;
+  // The state to start in; the controller's default state when empty
+  std::string startState;
 
   void SetBool(std::string_view name, bool value);
   bool GetBool(std::string_view name) const;
@@ -44,6 +46,7 @@ class Animator : public Component {
     v("controller", controller);
     v("model", model);
     v("speed", speed);
+    v("startState", startState);
   }
 
   // Advances the controller by `delta` seconds; Update calls it with the frame's delta
@@ -62,6 +65,8 @@ class Animator : public Component {
   void Enter(const AnimatorState& state);
   const AnimationClip* CurrentClip() const;
   void FireEvents(const AnimationClip& clip, float from, float to);
+  // 0 to 1 over the current pass of a clip with a length
+  float Phase(const AnimationClip& clip) const;
   void Pose(const AnimationClip* clip);
 
   std::map<std::string, Parameter, std::less<>> parameters_;

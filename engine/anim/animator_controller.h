@@ -30,11 +30,17 @@ struct AnimationEvent {
   // Seconds from the clip's start
   float time = 0.0f;
   std::string function;
+  // Fires when the clip has played to its end, whatever its length; `time` is then unused
+  bool atEnd = false;
+
+  // When the event fires, in seconds from the clip's start
+  float TimeIn(float clipLength) const { return atEnd ? clipLength : time; }
 
   template <class V>
   void Reflect(V& v) {
     v("time", time);
     v("function", function);
+    v("atEnd", atEnd);
   }
 };
 
@@ -44,6 +50,9 @@ struct AnimationClip {
   bool loop = true;
   ClipMotion motion = ClipMotion::None;
   std::vector<AnimationEvent> events;
+  // The poses a Move clip blends between
+  ClipPose from;
+  ClipPose to;
 
   template <class V>
   void Reflect(V& v) {
@@ -52,6 +61,8 @@ struct AnimationClip {
     v("loop", loop);
     v("motion", motion);
     v("events", events);
+    v("from", from);
+    v("to", to);
   }
 };
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/base/euler.h"
+
 namespace engine {
 namespace {
 
@@ -34,6 +36,7 @@ MotionPose PoseAt(ClipMotion motion, float phase, const glm::quat& rest) {
   MotionPose pose;
   switch (motion) {
     case ClipMotion::None:
+    case ClipMotion::Move:
       break;
     case ClipMotion::Idle:
       pose.offset.y = 0.02f * (wave + 1.0f);
@@ -103,6 +106,14 @@ MotionPose PoseAt(ClipMotion motion, float phase, const glm::quat& rest) {
       break;
     }
   }
+  return pose;
+}
+
+MotionPose MoveBetween(const ClipPose& from, const ClipPose& to, float phase) {
+  const float t = Ramp(phase, 0.0f, 1.0f);
+  MotionPose pose;
+  pose.offset = glm::mix(from.offset, to.offset, t);
+  pose.turn = glm::slerp(QuatFromEulerDegrees(from.rotation), QuatFromEulerDegrees(to.rotation), t);
   return pose;
 }
 

@@ -10,7 +10,8 @@ namespace engine {
 // Idle breathes, Run waddles, Attack nods a bare-handed blow and Die falls back. Lunge is an
 // imposter's strike; Smash, Slash, Stab and Recoil are the weapon attacks (hammer, blade, knife,
 // firearm), each landing its blow half-way. Hover and TakeOff move a vehicle: a slow float, and
-// a climb that leaves the screen.
+// a climb that leaves the screen. Move blends between the clip's two authored poses (a plate
+// sinking, spikes rising, a door swinging open).
 enum class ClipMotion {
   None = 0,
   Idle = 1,
@@ -24,6 +25,21 @@ enum class ClipMotion {
   Slash = 9,
   Stab = 10,
   Recoil = 11,
+  Move = 12,
+};
+
+// An authored pose of a Move clip, relative to the model's rest pose
+struct ClipPose {
+  // Added to the rest position, in the model's parent space
+  glm::vec3 offset{0.0f};
+  // Euler degrees, applied after the rest rotation
+  glm::vec3 rotation{0.0f};
+
+  template <class V>
+  void Reflect(V& v) {
+    v("offset", offset);
+    v("rotation", rotation);
+  }
 };
 
 struct MotionPose {
@@ -35,5 +51,7 @@ struct MotionPose {
 
 // The pose at `phase` (0 to 1 over the clip) of a model resting at `rest`
 MotionPose PoseAt(ClipMotion motion, float phase, const glm::quat& rest);
+// A Move clip's pose at `phase`: `from` at 0, `to` at 1, eased at both ends
+MotionPose MoveBetween(const ClipPose& from, const ClipPose& to, float phase);
 
 }  // namespace engine

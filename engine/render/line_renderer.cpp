@@ -12,4 +12,17 @@ std::vector<glm::vec3> LineRenderer::WorldPositions() const {
   return world;
 }
 
+void LineRenderer::SetPosition(size_t index, glm::vec3 position) {
+  if (index >= positions.size()) positions.resize(index + 1, position);
+  positions[index] = position;
+}
+
+Material& LineRenderer::OwnMaterial(Resources& resources) {
+  if (!own_ || material != own_) {
+    own_ = &CopyMaterial(material, resources);
+    material = own_;
+  }
+  return *own_;
+}
+
 }  // namespace engine

@@ -14,6 +14,14 @@ void MeshRenderer::SetMaterial(Material* material) {
   }
 }
 
+Material& MeshRenderer::OwnMaterial(Resources& resources) {
+  if (!own_ || material() != own_) {
+    own_ = &CopyMaterial(material(), resources);
+    SetMaterial(own_);
+  }
+  return *own_;
+}
+
 Mesh* MeshRenderer::mesh() const {
   auto* filter = GetComponent<MeshFilter>();
   return filter ? filter->mesh() : nullptr;

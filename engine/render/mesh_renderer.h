@@ -11,6 +11,7 @@
 namespace engine {
 
 class Mesh;
+class Resources;
 
 class MeshRenderer : public Component {
  public:
@@ -20,6 +21,9 @@ class MeshRenderer : public Component {
 
   Material* material() const { return materials.empty() ? nullptr : materials.front(); }
   void SetMaterial(Material* material);
+  // The first slot made this renderer's own on the first call (a copy of what it held), so that
+  // changing it leaves the other users of the shared material unchanged
+  Material& OwnMaterial(Resources& resources);
 
   // The mesh to draw, null when the object has no filter or the filter no mesh
   Mesh* mesh() const;
@@ -32,6 +36,9 @@ class MeshRenderer : public Component {
     v("castShadows", castShadows);
     v("receiveShadows", receiveShadows);
   }
+
+ private:
+  Material* own_ = nullptr;
 };
 
 }  // namespace engine

@@ -42,8 +42,13 @@ void GlDynamicGeometry::Draw(const std::vector<DynamicVertex>& triangles) {
 
 void GlDynamicGeometry::AddQuad(std::vector<DynamicVertex>& out, const glm::vec3 (&corners)[4],
                                 glm::vec4 color) {
-  const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (int index : {0, 1, 2, 0, 2, 3}) out.push_back({corners[index], color, uv[index]});
+  const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  AddQuad(out, corners, uvs, color);
+}
+
+void GlDynamicGeometry::AddQuad(std::vector<DynamicVertex>& out, const glm::vec3 (&corners)[4],
+                                const glm::vec2 (&uvs)[4], glm::vec4 color) {
+  for (int index : {0, 1, 2, 0, 2, 3}) out.push_back({corners[index], color, uvs[index]});
 }
 
 }  // namespace engine

@@ -29,6 +29,9 @@ class GlDynamicGeometry {
   // Two triangles covering a quad, with uv (0,0) at the first corner and (1,1) at the third
   static void AddQuad(std::vector<DynamicVertex>& out, const glm::vec3 (&corners)[4],
                       glm::vec4 color);
+  // The same with the texture coordinates of each corner
+  static void AddQuad(std::vector<DynamicVertex>& out, const glm::vec3 (&corners)[4],
+                      const glm::vec2 (&uvs)[4], glm::vec4 color);
 
  private:
   unsigned vertexArray_ = 0;

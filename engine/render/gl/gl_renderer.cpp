@@ -35,6 +35,15 @@ void SetFrontFace(const glm::mat4& model) {
   glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
 }
 
+// A line's material tints its colour
+glm::vec4 LineColor(const LineRenderer& line) {
+  return line.material ? line.color * line.material->color : line.color;
+}
+
+bool IsTransparent(const LineRenderer& line) {
+  return LineColor(line).a < 1.0f || (line.material && line.material->transparent);
+}
+
 bool CastsShadow(const MeshRenderer& renderer) {
   if (!renderer.castShadows) return false;
   if (renderer.materials.empty()) return true;
@@ -170,19 +179,28 @@ void GlRenderer::DrawScene(ObjectWorld& world, const Camera& camera) {
     }
   }
 
+  // Plain opaque lines share one draw; a textured line needs its own
   std::vector<DynamicVertex> opaqueLines;
+  std::vector<Transparent> texturedLines;
   for (LineRenderer* line : world.FindObjectsOfType<LineRenderer>()) {
     if (!line->enabled()) continue;
-    if (line->color.a >= 1.0f) {
+    const Material* material = line->material;
+    const bool textured = material && !material->texture.empty();
+    if (!IsTransparent(*line) && !textured) {
       AddLine(*line, view, opaqueLines);
       continue;
     }
-    Transparent& item = transparent.emplace_back();
+    Transparent& item =
+        IsTransparent(*line) ? transparent.emplace_back() : texturedLines.emplace_back();
     item.depth = depthOf(line->transform().position());
+    item.material = material;
     AddLine(*line, view, item.triangles);
   }
   glDisable(GL_CULL_FACE);
-  DrawDynamic(opaqueLines, view.viewProjection, false);
+  DrawDynamic(world, opaqueLines, view.viewProjection, false, nullptr);
+  for (const Transparent& item : texturedLines) {
+    DrawDynamic(world, item.triangles, view.viewProjection, false, item.material);
+  }
 
   for (ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>()) {
     if (!system->enabled() || system->particleCount() == 0) continue;
@@ -204,7 +222,7 @@ void GlRenderer::DrawScene(ObjectWorld& world, const Camera& camera) {
       DrawMesh(world, *item.renderer, *item.mesh, item.material, view.shadows);
     } else {
       glDisable(GL_CULL_FACE);
-      DrawDynamic(item.triangles, view.viewProjection, item.round);
+      DrawDynamic(world, item.triangles, view.viewProjection, item.round, item.material);
     }
   }
   glDepthMask(GL_TRUE);
@@ -246,6 +264,8 @@ void GlRenderer::DrawMesh(ObjectWorld& world, const MeshRenderer& renderer, cons
   meshProgram_.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
   meshProgram_.Set("uColor", look.color);
   meshProgram_.Set("uLit", look.lit);
+  meshProgram_.Set("uTextureOffset", look.textureOffset);
+  meshProgram_.Set("uTextureScale", look.textureScale);
   meshProgram_.Set("uShadows", shadows && renderer.receiveShadows);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, textures_.Get(look.texture, world.resources()));
@@ -255,12 +275,18 @@ void GlRenderer::DrawMesh(ObjectWorld& world, const MeshRenderer& renderer, cons
   glBindVertexArray(0);
 }
 
-void GlRenderer::DrawDynamic(const std::vector<DynamicVertex>& triangles,
-                             const glm::mat4& viewProjection, bool round) {
+void GlRenderer::DrawDynamic(ObjectWorld& world, const std::vector<DynamicVertex>& triangles,
+                             const glm::mat4& viewProjection, bool round,
+                             const Material* material) {
   if (triangles.empty()) return;
   dynamicProgram_.Use();
   dynamicProgram_.Set("uViewProjection", viewProjection);
   dynamicProgram_.Set("uRound", round);
+  const Material& look = material ? *material : plainMaterial_;
+  dynamicProgram_.Set("uTextureOffset", look.textureOffset);
+  dynamicProgram_.Set("uTextureScale", look.textureScale);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textures_.Get(look.texture, world.resources()));
   dynamic_.Draw(triangles);
 }
 
@@ -280,9 +306,18 @@ void GlRenderer::AddLine(const LineRenderer& line, const View& view,
     left[i] = points[i] - side * (line.width * 0.5f);
     right[i] = points[i] + side * (line.width * 0.5f);
   }
+  // u runs along the whole line, v across the ribbon
+  std::vector<float> along(points.size(), 0.0f);
+  for (size_t i = 1; i <= last; ++i)
+    along[i] = along[i - 1] + glm::distance(points[i - 1], points[i]);
+  const float total = along[last] > 0.0f ? along[last] : 1.0f;
+  const glm::vec4 color = LineColor(line);
   for (size_t i = 0; i < last; ++i) {
     const glm::vec3 corners[4] = {left[i], right[i], right[i + 1], left[i + 1]};
-    GlDynamicGeometry::AddQuad(out, corners, line.color);
+    const float u0 = along[i] / total;
+    const float u1 = along[i + 1] / total;
+    const glm::vec2 uvs[4] = {{u0, 0.0f}, {u0, 1.0f}, {u1, 1.0f}, {u1, 0.0f}};
+    GlDynamicGeometry::AddQuad(out, corners, uvs, color);
   }
 }
 

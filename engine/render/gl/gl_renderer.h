@@ -53,8 +53,9 @@ class GlRenderer : public Renderer {
                   const glm::mat4& lightViewProjection);
   void DrawMesh(ObjectWorld& world, const MeshRenderer& renderer, const GpuMesh& mesh,
                 const Material* material, bool shadows);
-  void DrawDynamic(const std::vector<DynamicVertex>& triangles, const glm::mat4& viewProjection,
-                   bool round);
+  // `material` textures the triangles (lines); null draws their vertex colours only
+  void DrawDynamic(ObjectWorld& world, const std::vector<DynamicVertex>& triangles,
+                   const glm::mat4& viewProjection, bool round, const Material* material);
   static void AddLine(const LineRenderer& line, const View& view, std::vector<DynamicVertex>& out);
   static void AddParticles(const ParticleSystem& system, const View& view,
                            std::vector<DynamicVertex>& out);

@@ -34,6 +34,8 @@ in vec4 vShadowPosition;
 
 uniform vec4 uColor;
 uniform sampler2D uTexture;
+uniform vec2 uTextureOffset;
+uniform vec2 uTextureScale;
 uniform bool uLit;
 uniform bool uShadows;
 uniform float uShadowStrength;
@@ -65,7 +67,7 @@ float Lightness() {
 }
 
 void main() {
-  vec4 color = uColor * texture(uTexture, vUv);
+  vec4 color = uColor * texture(uTexture, vUv * uTextureScale + uTextureOffset);
   if (uLit) {
     vec3 normal = normalize(vNormal);
     float diffuse = max(dot(normal, uLightDirection), 0.0);
@@ -116,11 +118,14 @@ in vec2 vUv;
 
 // Quads become soft discs (particles)
 uniform bool uRound;
+uniform sampler2D uTexture;
+uniform vec2 uTextureOffset;
+uniform vec2 uTextureScale;
 
 out vec4 fragColor;
 
 void main() {
-  vec4 color = vColor;
+  vec4 color = vColor * texture(uTexture, vUv * uTextureScale + uTextureOffset);
   if (uRound) {
     float distance = length(vUv * 2.0 - 1.0);
     color.a *= 1.0 - smoothstep(0.85, 1.0, distance);

@@ -190,5 +190,128 @@ TEST_F(AnimatorTest, UnknownParametersAndStatesAreReported) {
   EXPECT_EQ(animator_->CurrentStateName(), "Idle");
 }
 
+// A plate that sinks while pressed and rises when let go, with an event at the end of each move
+class PlateAnimatorTest : public ::testing::Test {
+ protected:
+  static constexpr glm::vec3 kSunk{0.0f, -0.1f, 0.0f};
+
+  PlateAnimatorTest() {
+    world_.types().Register<EventSink>("EventSink");
+    controller_.parameters = {{"Down", AnimatorParameterType::Trigger, 0.0f},
+                              {"Up", AnimatorParameterType::Trigger, 0.0f}};
+    controller_.states = {{"Idle", 1.0f, {}, "", 10.0f},
+                          {"Down", 1.0f, {Move("sink", 0.25f, {}, kSunk, "OnEnd")}, "", 10.0f},
+                          {"Up", 1.0f, {Move("rise", 0.25f, kSunk, {}, "OnStep")}, "", 10.0f},
+                          {"Sunk", 1.0f, {Move("sunk", 0.0f, kSunk, kSunk, "OnStart")}, "", 10.0f}};
+    controller_.defaultState = "Idle";
+    controller_.transitions = {
+        {"Idle", "Down", {{"Down", ConditionMode::If, 0.0f}}, false, 1.0f},
+        {"Up", "Down", {{"Down", ConditionMode::If, 0.0f}}, false, 1.0f},
+        {"Down", "Up", {{"Up", ConditionMode::If, 0.0f}}, true, 1.0f},
+    };
+    GameObject& object = world_.CreateGameObject("Plate");
+    sink_ = &object.AddComponent<EventSink>();
+    GameObject& button = world_.CreateGameObject("Button");
+    button.transform().SetParent(&object.transform());
+    button.transform().SetLocalPosition({0.0f, 0.2f, 0.0f});
+    button_ = &button.transform();
+    animator_ = &object.AddComponent<Animator>();
+    animator_->controller = &controller_;
+    animator_->model = button_;
+  }
+
+  static AnimationClip Move(std::string name, float length, glm::vec3 from, glm::vec3 to,
+                            std::string atEnd) {
+    AnimationClip clip = Clip(std::move(name), length, false, {{0.0f, std::move(atEnd), true}});
+    clip.motion = ClipMotion::Move;
+    clip.from.offset = from;
+    clip.to.offset = to;
+    return clip;
+  }
+
+  void Advance(float seconds, int steps) {
+    for (int i = 0; i < steps; ++i) animator_->Advance(seconds / static_cast<float>(steps));
+  }
+  float Height() const { return button_->localPosition().y; }
+
+  World world_;
+  AnimatorController controller_;
+  EventSink* sink_;
+  Transform* button_;
+  Animator* animator_;
+};
+
+TEST_F(PlateAnimatorTest, AMoveClipBlendsBetweenItsPosesAndHoldsTheLastOne) {
+  animator_->Awake();
+  animator_->SetTrigger("Down");
+  animator_->Advance(0.0f);
+  EXPECT_FLOAT_EQ(Height(), 0.2f) << "starts from the rest pose";
+  std::vector<float> heights;
+  for (int i = 0; i < 4; ++i) {
+    animator_->Advance(0.0625f);
+    heights.push_back(Height());
+  }
+  for (size_t i = 1; i < heights.size(); ++i) EXPECT_LT(heights[i], heights[i - 1]) << i;
+  EXPECT_NEAR(heights[1] - 0.2f, -0.05f, 1e-5f) << "half-way at half time";
+  EXPECT_GT(heights[0] - heights[1], heights[0] - 0.2f) << "eased in: slow at the start";
+  animator_->Advance(1.0f);
+  EXPECT_NEAR(Height(), 0.1f, 1e-5f) << "sunk, and stays there";
+}
+
+TEST_F(PlateAnimatorTest, AnEndEventFiresOnceWhenTheClipReachesItsEndWhateverTheFrameLength) {
+  for (int steps : {1, 3, 25, 100}) {
+    SCOPED_TRACE(steps);
+    animator_->Awake();
+    sink_->received.clear();
+    animator_->SetTrigger("Down");
+    animator_->Advance(0.0f);
+    Advance(0.2f, steps);
+    EXPECT_TRUE(sink_->received.empty()) << "not before the end";
+    Advance(0.1f, steps);
+    EXPECT_EQ(sink_->received, std::vector<std::string>{"End"});
+    Advance(2.0f, steps);
+    EXPECT_EQ(sink_->received.size(), 1u) << "once, not on every frame after";
+  }
+}
+
+TEST_F(PlateAnimatorTest, AnExitTimeLetsTheMoveFinishAndAStateLeftEarlyFiresNoEndEvent) {
+  animator_->Awake();
+  animator_->SetTrigger("Down");
+  animator_->Advance(0.0f);
+  animator_->Advance(0.05f);
+  animator_->SetTrigger("Up");
+  Advance(0.7f, 14);
+  EXPECT_EQ(sink_->received, (std::vector<std::string>{"End", "Step"}))
+      << "let go at once: the plate still sinks fully before it rises";
+  EXPECT_EQ(animator_->CurrentStateName(), "Up");
+  EXPECT_NEAR(Height(), 0.2f, 1e-5f);
+
+  sink_->received.clear();
+  animator_->SetTrigger("Down");
+  Advance(0.3f, 6);
+  animator_->SetTrigger("Up");
+  Advance(0.1f, 2);
+  animator_->SetTrigger("Down");
+  Advance(0.5f, 10);
+  EXPECT_EQ(sink_->received, (std::vector<std::string>{"End", "End"}))
+      << "pressed again while rising: the rise never reached its end";
+}
+
+TEST_F(PlateAnimatorTest, TheStartStateReplacesTheDefaultAndAZeroLengthMoveHoldsItsPose) {
+  animator_->startState = "Sunk";
+  animator_->Awake();
+  EXPECT_EQ(animator_->CurrentStateName(), "Sunk");
+  EXPECT_EQ(sink_->received, std::vector<std::string>{"Start"})
+      << "the end of a clip without length is its start";
+  animator_->Advance(0.1f);
+  EXPECT_NEAR(Height(), 0.1f, 1e-5f);
+
+  LogCapture log;
+  animator_->startState = "Nowhere";
+  animator_->Awake();
+  EXPECT_EQ(animator_->CurrentStateName(), "Idle") << "falls back on the default state";
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "no start state 'Nowhere'"));
+}
+
 }  // namespace
 }  // namespace engine

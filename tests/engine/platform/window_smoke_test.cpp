@@ -234,6 +234,55 @@ TEST_F(WindowSmokeTest, DrawsEachKindOfSurfaceWhereTheCameraSaysItIs) {
   }
 }
 
+TEST_F(WindowSmokeTest, TheTextureOffsetAndScalePickTheBandThatMeshesAndLinesShow) {
+  // A two-band image: blue in the bottom half (v 0 to 0.5), red in the top half
+  Image bands{8, 8, {}};
+  for (int row = 0; row < 8; ++row) {
+    for (int column = 0; column < 8; ++column) {
+      const bool top = row < 4;
+      bands.pixels.insert(bands.pixels.end(),
+                          {uint8_t(top ? 255 : 0), 0, uint8_t(top ? 0 : 255), 255});
+    }
+  }
+  ASSERT_TRUE(bands.SavePng(folder_ / "Bands.png"));
+  struct Case {
+    const char* name;
+    bool line;
+    float offset;
+    Rgb expected;
+  };
+  const Case table[] = {
+      {"box, no offset", false, 0.0f, {0, 0, 255}},
+      {"box, offset by half", false, 0.5f, {255, 0, 0}},
+      {"line, no offset", true, 0.0f, {0, 0, 255}},
+      {"line, offset by half", true, 0.5f, {255, 0, 0}},
+  };
+  for (const Case& entry : table) {
+    SCOPED_TRACE(entry.name);
+    world_ = std::make_unique<World>(WorldSettings{folder_, {}});
+    world_->SetRenderer(renderer_.get());
+    Camera& camera = AddCamera();
+    // Half the image height shows: the band the offset picks fills the middle
+    Material* material = MakeMaterial(entry.name, glm::vec4(1.0f), false, "Bands");
+    material->textureScale = {1.0f, 0.5f};
+    material->textureOffset = {0.0f, entry.offset};
+    glm::vec3 point(0.0f, 0.5f, 0.0f);
+    if (entry.line) {
+      auto& line = world_->CreateGameObject("Beam").AddComponent<LineRenderer>();
+      line.positions = {{-3.0f, 0.0f, 0.0f}, {3.0f, 0.0f, 0.0f}};
+      line.width = 0.6f;
+      line.material = material;
+      point = glm::vec3(0.0f);
+    } else {
+      AddShape(PrimitiveType::Box, glm::vec3(0.0f), material);
+    }
+    Rgb seen = Pixel(Shoot(), camera.WorldToScreenPoint(point));
+    EXPECT_NEAR(seen.r, entry.expected.r, 8);
+    EXPECT_NEAR(seen.g, entry.expected.g, 8);
+    EXPECT_NEAR(seen.b, entry.expected.b, 8);
+  }
+}
+
 TEST_F(WindowSmokeTest, DrawsTheJoystickOnlyWhileItIsHeld) {
   GameObject& object = world_->CreateGameObject("Joystick");
   // Named before it wakes, which is when it registers

@@ -14,6 +14,8 @@
 #include "engine/base/log.h"
 #include "engine/render/image.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/null_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/world.h"
@@ -82,6 +84,51 @@ TEST(LineRendererTest, PositionsInLocalSpaceFollowTheObject) {
   EXPECT_LT(glm::distance(placed[0], glm::vec3(1, 2, 3)), 1e-5f);
   // A yaw of 90 degrees turns +z into +x
   EXPECT_LT(glm::distance(placed[1], glm::vec3(3, 2, 3)), 1e-5f);
+}
+
+TEST(OwnMaterialTest, ARendererChangesItsOwnCopyAndLeavesTheSharedMaterialAlone) {
+  World world;
+  auto shared = std::make_unique<Material>();
+  shared->SetName("Shared");
+  shared->color = {0.2f, 0.4f, 0.6f, 1.0f};
+  shared->texture = "Strip";
+  shared->textureScale = {1.0f, 0.2f};
+  shared->transparent = true;
+  world.resources().Add(std::move(shared));
+  Material* original = world.resources().Load<Material>("Shared");
+
+  auto& first = world.CreateGameObject("First").AddComponent<MeshRenderer>();
+  auto& second = world.CreateGameObject("Second").AddComponent<MeshRenderer>();
+  auto& line = world.CreateGameObject("Line").AddComponent<LineRenderer>();
+  first.materials = {original};
+  second.materials = {original};
+  line.material = original;
+
+  Material& own = first.OwnMaterial(world.resources());
+  EXPECT_NE(&own, original);
+  EXPECT_EQ(first.material(), &own);
+  EXPECT_EQ(&first.OwnMaterial(world.resources()), &own) << "made once";
+  EXPECT_EQ(own.color, original->color);
+  EXPECT_EQ(own.texture, "Strip");
+  EXPECT_EQ(own.textureScale, glm::vec2(1.0f, 0.2f));
+  EXPECT_TRUE(own.transparent);
+  own.color = {1.0f, 0.0f, 0.0f, 1.0f};
+  own.textureOffset = {0.0f, 0.6f};
+
+  Material& lineOwn = line.OwnMaterial(world.resources());
+  lineOwn.textureOffset = {0.0f, 0.4f};
+  EXPECT_EQ(line.material, &lineOwn);
+  EXPECT_EQ(second.material(), original);
+  EXPECT_EQ(original->color, glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+  EXPECT_EQ(original->textureOffset, glm::vec2(0.0f));
+
+  // Slot 0 handed another material is no longer the renderer's own
+  second.SetMaterial(&own);
+  Material& secondOwn = second.OwnMaterial(world.resources());
+  EXPECT_NE(&secondOwn, &own);
+  EXPECT_EQ(secondOwn.textureOffset, glm::vec2(0.0f, 0.6f)) << "a copy of what it held";
+  auto& bare = world.CreateGameObject("Bare").AddComponent<LineRenderer>();
+  EXPECT_EQ(bare.OwnMaterial(world.resources()).color, glm::vec4(1.0f)) << "plain white";
 }
 
 TEST(NullRendererTest, KeepsAScreenSizeButHasNoScreenshotToSave) {

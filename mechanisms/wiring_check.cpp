@@ -1,0 +1,43 @@
+#include "mechanisms/wiring_check.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+
+#include "engine/base/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/game_object.h"
+
+WiringCheck::WiringCheck(std::string_view type, const engine::Component& owner)
+    : who_(fmt::format("{} '{}'", type, owner.name())), owner_(owner) {}
+
+void WiringCheck::Require(bool present, std::string_view problem) {
+  if (!present) problems_.emplace_back(problem);
+}
+
+void WiringCheck::RequireTriggerVolume() {
+  const engine::GameObject& object = owner_.gameObject();
+  const auto isTrigger = [](const engine::Collider* collider) { return collider->isTrigger(); };
+  // Contacts of a body's colliders reach the body's object too, so they may sit below it
+  std::vector<engine::Collider*> colliders;
+  if (object.GetComponent<engine::Rigidbody>()) {
+    colliders = object.GetComponentsInChildren<engine::Collider>(true);
+  } else {
+    for (const auto& component : object.components()) {
+      if (auto* collider = dynamic_cast<engine::Collider*>(component.get())) {
+        colliders.push_back(collider);
+      }
+    }
+  }
+  if (std::none_of(colliders.begin(), colliders.end(), isTrigger)) {
+    problems_.emplace_back("no trigger collider on its object, so nothing can touch it");
+  }
+}
+
+bool WiringCheck::Report() const {
+  if (problems_.empty()) return true;
+  engine::Log::Error(fmt::format("{} has {}", who_, fmt::join(problems_, "; ")));
+  return false;
+}

@@ -1,0 +1,34 @@
+// Checks a mechanism's references when it starts and reports everything missing in one error
+// that names the object, so that a broken template is found at once and not at the first press.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/component.h"
+
+class WiringCheck {
+ public:
+  WiringCheck(std::string_view type, const engine::Component& owner);
+
+  void Require(bool present, std::string_view problem);
+  template <class R>
+  void RequireAll(const std::vector<R>& refs, std::string_view problem) {
+    for (const R& ref : refs) {
+      if (!ref) {
+        Require(false, problem);
+        return;
+      }
+    }
+  }
+  // A trigger collider on the owner's own object, where its contacts arrive
+  void RequireTriggerVolume();
+  // Logs the problems found, if any; true when there were none
+  bool Report() const;
+
+ private:
+  std::string who_;
+  const engine::Component& owner_;
+  std::vector<std::string> problems_;
+};
