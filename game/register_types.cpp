@@ -33,6 +33,9 @@
 #include "mechanisms/finish_trigger.h"
 #include "mechanisms/lock_controller.h"
 #include "mechanisms/trigger_object.h"
+#include "sdk/ads/register_ads_sdk_types.h"
+#include "services/ads/ad_manager.h"
+#include "services/ads/applovin_settings.h"
 #include "ui/bar_coin.h"
 #include "ui/bar_room.h"
 #include "ui/main_panel.h"
@@ -48,6 +51,7 @@
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
   Orvane::Core::Runtime::RegisterCoreTypes(types);
+  sdk::RegisterAdsSdkTypes(types);
 
   types.Register<GameConfig>("GameConfig");
   types.Register<MaterialsConfig>("MaterialsConfig");
@@ -94,4 +98,6 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<DieShotgun>("DieShotgun");
   types.Register<CharactorRagdoll>("CharactorRagdoll");
   types.Register<ChestManager>("ChestManager");
+  types.Register<Orvane::Ads::AdManager>("AdManager");
+  types.Register<Orvane::Ads::ApplovinSettings>("ApplovinSettings");
 }
