@@ -5,6 +5,7 @@
 #include "app/game_runner.h"
 #include "engine/scene/object_path.h"
 #include "game/game_controller.h"
+#include "sdk/ads/ad_mediation_sdk.h"
 
 namespace app {
 namespace {
@@ -36,6 +37,10 @@ void GameScriptActions::Pause(bool paused) {
 
 void GameScriptActions::Quit() {
   runner_.Quit();
+}
+
+void GameScriptActions::SetNetwork(bool on) {
+  sdk::AdMediationSdk::Of(runner_.world()).SetNetworkReachable(on);
 }
 
 void GameScriptActions::Pointer(const engine::PointerEvent& event) {

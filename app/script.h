@@ -28,6 +28,7 @@ struct ScriptCommand {
     GotoObject,
     Screenshot,
     Tap,
+    Network,
   };
   Kind kind = Kind::Wait;
   // wait: the seconds to wait; goto, goto-object: the timeout
@@ -37,6 +38,8 @@ struct ScriptCommand {
   engine::Key key = engine::Key::W;
   // goto-object: the object's name; screenshot: the file; tap: the UI element's object path
   std::string text;
+  // network: whether the device gets a connection
+  bool on = false;
   int line = 0;
 };
 

@@ -73,6 +73,9 @@ void ScriptPlayer::Step(double gameTime) {
           Fail(command, fmt::format("tap {}: {}", command.text, why));
         }
         break;
+      case Kind::Network:
+        actions_.SetNetwork(command.on);
+        break;
     }
     ++next_;
   }
