@@ -6,6 +6,7 @@
 #include "engine/scene/object_path.h"
 #include "game/game_controller.h"
 #include "sdk/ads/ad_mediation_sdk.h"
+#include "services/ads/ad_manager.h"
 
 namespace app {
 namespace {
@@ -41,6 +42,16 @@ void GameScriptActions::Quit() {
 
 void GameScriptActions::SetNetwork(bool on) {
   sdk::AdMediationSdk::Of(runner_.world()).SetNetworkReachable(on);
+}
+
+void GameScriptActions::ShowBanner(bool shown) {
+  auto ads = Orvane::Ads::AdManager::Instance();
+  if (!ads) return;
+  if (shown) {
+    ads->ShowBanner(Orvane::Ads::BannerPos::Bottom);
+  } else {
+    ads->HideBanner(Orvane::Ads::BannerPos::Bottom);
+  }
 }
 
 void GameScriptActions::Pointer(const engine::PointerEvent& event) {

@@ -195,6 +195,7 @@ constexpr CommandSyntax kCommands[] = {
     {"screenshot", Kind::Screenshot, FileName},
     {"tap", Kind::Tap, ObjectPath},
     {"network", Kind::Network, OnOff},
+    {"banner", Kind::Banner, OnOff},
 };
 
 const CommandSyntax* FindCommand(std::string_view name) {

@@ -76,6 +76,9 @@ void ScriptPlayer::Step(double gameTime) {
       case Kind::Network:
         actions_.SetNetwork(command.on);
         break;
+      case Kind::Banner:
+        actions_.ShowBanner(command.on);
+        break;
     }
     ++next_;
   }

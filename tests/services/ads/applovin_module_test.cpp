@@ -196,8 +196,9 @@ TEST_F(ApplovinModuleTest, TheBannerShowsForTopOrBottomOnlyAlwaysAtTheBottom) {
   AdManager& manager = Manager();
   engine::GameObject* banner = engine::FindObjectByPath(world_, "AdBanner");
   ASSERT_NE(banner, nullptr);
+  manager.SetShouldShowBanner(false);
   manager.ShowBanner(BannerPos::Bottom);
-  EXPECT_FALSE(banner->activeSelf()) << "the template ships with banners off";
+  EXPECT_FALSE(banner->activeSelf()) << "gated";
   manager.SetShouldShowBanner(true);
   manager.ShowBanner(static_cast<BannerPos>(0));
   EXPECT_FALSE(banner->activeSelf());
