@@ -6,7 +6,7 @@
 namespace sdk {
 namespace {
 
-constexpr glm::vec4 kCover{0.02f, 0.02f, 0.05f, 0.95f};
+constexpr glm::vec4 kCover{0.05f, 0.05f, 0.09f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kInk{0.08f, 0.08f, 0.12f, 1.0f};
 constexpr glm::vec4 kBadge{1.0f, 0.82f, 0.2f, 1.0f};

@@ -7,13 +7,17 @@
 
 #include "actors/crowd_controller.h"
 #include "actors/level_controller.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/object_path.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/virtual_joystick.h"
 #include "game/collision_tags.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
 #include "game_world.h"
+#include "sdk/ads/ad_mediation_sdk.h"
+#include "services/ads/ad_manager.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -195,6 +199,24 @@ TEST_F(ResultPanelsTest, TheInGameSkipWaitsForAWatchedRewardedVideo) {
       Wait(7.0f);
     }
   }
+}
+
+TEST_F(ResultPanelsTest, AShownBannerKeepsTheGamesUiClearOfItsStrip) {
+  // The network initialises and creates the banner
+  Wait(1.0f);
+  auto* hud =
+      engine::FindObjectByPath(*world_, "Canvas/Hud")->GetComponent<engine::RectTransform>();
+  ASSERT_EQ(hud->anchorMin.y, 0.0f);
+  Orvane::Ads::AdManager::Instance()->ShowBanner(Orvane::Ads::BannerPos::Bottom);
+  Step();
+  const auto banner = sdk::AdMediationSdk::Find(*world_)->BannerScreenRect();
+  ASSERT_TRUE(banner);
+  const float screenHeight = static_cast<float>(engine::Renderer::ScreenSizeOf(*world_).y);
+  EXPECT_NEAR(hud->anchorMin.y, banner->height / screenHeight, 1e-4f);
+  EXPECT_GT(hud->anchorMin.y, 0.0f);
+  Orvane::Ads::AdManager::Instance()->HideBanner(Orvane::Ads::BannerPos::Bottom);
+  Step();
+  EXPECT_EQ(hud->anchorMin.y, 0.0f);
 }
 
 TEST_F(ResultPanelsTest, WithoutResultPanelsResultsApplyAtOnce) {
