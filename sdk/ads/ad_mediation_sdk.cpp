@@ -117,8 +117,12 @@ void AdMediationSdk::InitializeSdk() {
 
 void AdMediationSdk::Load(const std::string& unitId, Format format) {
   if (init_ != InitState::Done) {
-    engine::Log::Warning(
-        fmt::format("Ad network: load of unit '{}' before the SDK is initialised", unitId));
+    // Once: the load check asks again every few seconds
+    if (!warnedUninitialised_) {
+      engine::Log::Warning(fmt::format(
+          "Ad network: load of unit '{}' while the SDK is not initialised; nothing loads", unitId));
+    }
+    warnedUninitialised_ = true;
     return;
   }
   if (unitId.empty()) {

@@ -120,6 +120,7 @@ class AdMediationSdk : public engine::Component {
   std::string sdkKey_;
   InitState init_ = InitState::NotStarted;
   float initSecondsLeft_ = 0.0f;
+  bool warnedUninitialised_ = false;
   bool reachable_ = true;
   std::map<std::string, Unit> units_;
   size_t nextCreative_ = 0;

@@ -91,8 +91,10 @@ TEST_F(AdMediationSdkTest, OnlyAWellFormedKeyWithAnAccountInitialises) {
     EXPECT_EQ(initialised, 0);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error));
     network.LoadRewardedAd("reward");
+    network.LoadInterstitial("inter");
     for (int i = 0; i < 60; ++i) world.Step(kStep);
     EXPECT_FALSE(network.IsRewardedAdReady("reward")) << "an uninitialised network loads nothing";
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1) << "said once, not at every load check";
   }
 }
 
