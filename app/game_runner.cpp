@@ -124,7 +124,8 @@ void GameRunner::Frame(float delta) {
   auto start = Clock::now();
   input_->Update();
   world_->Step(delta);
-  if (script_) script_->Step(world_->time().time);
+  // Scripts keep time while an ad holds the game still
+  if (script_) script_->Step(world_->time().unscaledTime);
   frameMilliseconds_.push_back(SecondsSince(start) * 1000.0);
 }
 

@@ -5,6 +5,8 @@
 #include "app/game_runner.h"
 #include "engine/scene/object_path.h"
 #include "game/game_controller.h"
+#include "sdk/ads/ad_mediation_sdk.h"
+#include "services/ads/ad_manager.h"
 
 namespace app {
 namespace {
@@ -36,6 +38,20 @@ void GameScriptActions::Pause(bool paused) {
 
 void GameScriptActions::Quit() {
   runner_.Quit();
+}
+
+void GameScriptActions::SetNetwork(bool on) {
+  sdk::AdMediationSdk::Of(runner_.world()).SetNetworkReachable(on);
+}
+
+void GameScriptActions::ShowBanner(bool shown) {
+  auto ads = Orvane::Ads::AdManager::Instance();
+  if (!ads) return;
+  if (shown) {
+    ads->ShowBanner(Orvane::Ads::BannerPos::Bottom);
+  } else {
+    ads->HideBanner(Orvane::Ads::BannerPos::Bottom);
+  }
 }
 
 void GameScriptActions::Pointer(const engine::PointerEvent& event) {

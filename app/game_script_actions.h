@@ -19,6 +19,8 @@ class GameScriptActions : public ScriptActions {
   void HoldJoystick(glm::vec2 axes) override;
   void ReleaseJoystick() override;
   void Screenshot(const std::filesystem::path& file) override;
+  void SetNetwork(bool on) override;
+  void ShowBanner(bool shown) override;
   std::string Tap(std::string_view path) override;
   std::optional<glm::vec2> CrowdPosition() override;
   std::optional<glm::vec2> ObjectPosition(std::string_view name) override;

@@ -165,6 +165,14 @@ std::string ObjectPath(std::string_view name, Arguments args, ScriptCommand& com
   return {};
 }
 
+std::string OnOff(std::string_view name, Arguments args, ScriptCommand& command) {
+  if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
+    return fmt::format("{} takes on or off", name);
+  }
+  command.on = args[0] == "on";
+  return {};
+}
+
 struct CommandSyntax {
   std::string_view name;
   // The parser may refine it (pointer down, move, up)
@@ -186,6 +194,8 @@ constexpr CommandSyntax kCommands[] = {
     {"goto-object", Kind::GotoObject, ObjectName},
     {"screenshot", Kind::Screenshot, FileName},
     {"tap", Kind::Tap, ObjectPath},
+    {"network", Kind::Network, OnOff},
+    {"banner", Kind::Banner, OnOff},
 };
 
 const CommandSyntax* FindCommand(std::string_view name) {

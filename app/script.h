@@ -28,6 +28,8 @@ struct ScriptCommand {
     GotoObject,
     Screenshot,
     Tap,
+    Network,
+    Banner,
   };
   Kind kind = Kind::Wait;
   // wait: the seconds to wait; goto, goto-object: the timeout
@@ -37,6 +39,8 @@ struct ScriptCommand {
   engine::Key key = engine::Key::W;
   // goto-object: the object's name; screenshot: the file; tap: the UI element's object path
   std::string text;
+  // network: whether the device gets a connection; banner: whether it is shown
+  bool on = false;
   int line = 0;
 };
 

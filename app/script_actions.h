@@ -25,6 +25,10 @@ class ScriptActions {
   virtual void HoldJoystick(glm::vec2 /*axes*/) {}
   virtual void ReleaseJoystick() {}
   virtual void Screenshot(const std::filesystem::path& /*file*/) {}
+  // Connects or cuts the device's network, as the ad network sees it
+  virtual void SetNetwork(bool /*on*/) {}
+  // Asks the ad manager to show or hide the banner
+  virtual void ShowBanner(bool /*shown*/) {}
   // Clicks the UI element at the object path; why it could not, empty when it did
   virtual std::string Tap(std::string_view /*path*/) { return {}; }
 

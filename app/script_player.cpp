@@ -73,6 +73,12 @@ void ScriptPlayer::Step(double gameTime) {
           Fail(command, fmt::format("tap {}: {}", command.text, why));
         }
         break;
+      case Kind::Network:
+        actions_.SetNetwork(command.on);
+        break;
+      case Kind::Banner:
+        actions_.ShowBanner(command.on);
+        break;
     }
     ++next_;
   }

@@ -39,6 +39,9 @@
 #include "mechanisms/trap_object.h"
 #include "mechanisms/trap_trigger.h"
 #include "mechanisms/trigger_object.h"
+#include "sdk/ads/register_ads_sdk_types.h"
+#include "services/ads/ad_manager.h"
+#include "services/ads/applovin_settings.h"
 #include "ui/bar_coin.h"
 #include "ui/bar_room.h"
 #include "ui/main_panel.h"
@@ -54,6 +57,7 @@
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
   Orvane::Core::Runtime::RegisterCoreTypes(types);
+  sdk::RegisterAdsSdkTypes(types);
 
   types.Register<GameConfig>("GameConfig");
   types.Register<MaterialsConfig>("MaterialsConfig");
@@ -106,4 +110,6 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<DieShotgun>("DieShotgun");
   types.Register<CharactorRagdoll>("CharactorRagdoll");
   types.Register<ChestManager>("ChestManager");
+  types.Register<Orvane::Ads::AdManager>("AdManager");
+  types.Register<Orvane::Ads::ApplovinSettings>("ApplovinSettings");
 }

@@ -2,6 +2,7 @@
 
 #include "engine/world.h"
 #include "game/game_controller.h"
+#include "ui/reward_report.h"
 #include "ui/ui_manager.h"
 
 void PanelLose::Show() {
@@ -24,5 +25,6 @@ void PanelLose::OnClickRetry() {
 
 void PanelLose::OnSkip() {
   if (auto controller = GameController::Instance()) controller->NextLevel();
+  ReportRewardCompleted(world(), "lose");
   Hide();
 }

@@ -1,4 +1,5 @@
-// The in-game HUD's skip control: skips the level the player is stuck on.
+// The in-game HUD's skip control: skips the level the player is stuck on once a rewarded video
+// has granted its reward.
 #pragma once
 
 #include "engine/scene/component.h"

@@ -134,4 +134,54 @@ TEST(LosePlaythroughTest, ALossOpensTheLosePanelAtOnceRetryReplaysAndSkipAdvance
   EXPECT_EQ(loadedLevels, (std::vector<int>{4, 4, 5})) << "retry replays, skip advances";
 }
 
+// The in-game skip of a kept script: a rewarded video watched to the end skips the level, one
+// closed early leaves the player on it, steering again
+class AdSkipPlaythroughTest : public ::testing::Test {
+ protected:
+  AdSkipPlaythroughTest()
+      : folder_(fs::temp_directory_path() / ("crew-escape-ad-skip-" + std::to_string(::getpid()))) {
+    fs::remove_all(folder_);
+    engine::MessageBroker::Default().Clear();
+    Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
+  }
+  ~AdSkipPlaythroughTest() override { fs::remove_all(folder_); }
+
+  // The event names of interest with their telling field, in order
+  static std::vector<std::string> Story(const std::vector<nlohmann::json>& events) {
+    std::vector<std::string> story;
+    for (const auto& event : events) {
+      const std::string name = event["event"];
+      if (name == "ad_shown") story.push_back("ad_shown " + event["type"].get<std::string>());
+      if (name == "ad_closed") {
+        story.push_back(std::string("ad_closed ") +
+                        (event["rewarded"] ? "rewarded" : "unrewarded"));
+      }
+      if (name == "level_changed")
+        story.push_back("level " + std::to_string(event["level"].get<int>()));
+      if (name == "track_event") story.push_back("track " + event["value"].get<std::string>());
+      if (name == "crewmate_joined") story.push_back("joined");
+    }
+    return story;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(AdSkipPlaythroughTest, AWatchedRewardedVideoSkipsTheLevel) {
+  engine::LogCapture log;
+  const auto events = PlayKept(folder_, "SkipWatchingAd.script", 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+  EXPECT_EQ(Story(events), (std::vector<std::string>{"ad_shown Rewarded", "level 2",
+                                                     "track game_Play", "ad_closed rewarded"}))
+      << "the reward is granted as the ad closes";
+}
+
+TEST_F(AdSkipPlaythroughTest, ARewardedVideoClosedEarlyKeepsTheLevelAndThePlay) {
+  engine::LogCapture log;
+  const auto events = PlayKept(folder_, "SkipAdClosedEarly.script", 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << "the goto arrives: the game runs again";
+  EXPECT_EQ(Story(events),
+            (std::vector<std::string>{"ad_shown Rewarded", "ad_closed unrewarded", "joined"}));
+}
+
 }  // namespace

@@ -161,6 +161,9 @@ TEST(ParseScript, BadScriptsStopAtTheFirstError) {
       {"screenshot a.png b.png", "level1.script:1: screenshot takes one file name, got 2"},
       {"tap", "level1.script:1: tap needs an object path such as PanelLose/Retry"},
       {"tap Main Panel/Play", "level1.script:1: tap takes one object path, got 2"},
+      {"network", "level1.script:1: network takes on or off"},
+      {"network up", "level1.script:1: network takes on or off"},
+      {"banner on off", "level1.script:1: banner takes on or off"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -227,6 +230,8 @@ class FakeGame : public ScriptActions {
   void Screenshot(const std::filesystem::path& file) override {
     calls.push_back("screenshot " + file.string());
   }
+  void SetNetwork(bool on) override { calls.push_back(on ? "network on" : "network off"); }
+  void ShowBanner(bool shown) override { calls.push_back(shown ? "banner on" : "banner off"); }
   std::string Tap(std::string_view path) override {
     calls.push_back("tap " + std::string(path));
     return path == "Missing/Button" ? "there is no such object" : "";
@@ -357,6 +362,13 @@ TEST_F(ScriptPlayerTest, InputCommandsReachTheGameInOrder) {
   ScriptPlayer release = Player("release");
   release.Step(0.0);
   EXPECT_FALSE(game_.held);
+}
+
+TEST_F(ScriptPlayerTest, NetworkAndBannerSwitchesReachTheGame) {
+  ScriptPlayer player = Player("network off\nbanner on\nnetwork on\nbanner off");
+  player.Step(0.0);
+  EXPECT_EQ(calls_,
+            (std::vector<std::string>{"network off", "banner on", "network on", "banner off"}));
 }
 
 TEST_F(ScriptPlayerTest, TapsReachTheGameAndAFailedOneIsAnErrorLineThatGoesOn) {

@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "actors/crowd_controller.h"
 #include "actors/level_controller.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/object_path.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/virtual_joystick.h"
 #include "game/collision_tags.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
 #include "game_world.h"
+#include "sdk/ads/ad_mediation_sdk.h"
+#include "services/ads/ad_manager.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -24,6 +30,7 @@ class ResultPanelsTest : public GameWorldTest {
     world_->events().SetObserver([this](const nlohmann::ordered_json& line) {
       const std::string name = line["event"];
       if (name == "panel_shown" || name == "panel_hidden") panelEvents.push_back(line);
+      if (name == "track_event") trackEvents.push_back(line["value"]);
     });
     ASSERT_TRUE(world_->scenes().LoadScene(SceneIndex::Main));
     Step();
@@ -48,6 +55,7 @@ class ResultPanelsTest : public GameWorldTest {
   UIManager* ui = nullptr;
   PanelCompleted* panel = nullptr;
   std::vector<nlohmann::ordered_json> panelEvents;
+  std::vector<std::string> trackEvents;
 };
 
 TEST_F(ResultPanelsTest, TripledGoldIsCreditedOnContinue) {
@@ -133,8 +141,8 @@ TEST_F(ResultPanelsTest, RetryReloadsTheLevelAndSkipAdvancesIt) {
     const char* control;
     int level;
   };
-  for (const Case& c : {Case{"PanelLose/Retry", 1}, Case{"PanelLose/Skip", 2},
-                        Case{"BarRoom/Retry", 2}, Case{"UIGamePlay/Skip", 3}}) {
+  for (const Case& c :
+       {Case{"PanelLose/Retry", 1}, Case{"PanelLose/Skip", 2}, Case{"BarRoom/Retry", 2}}) {
     SCOPED_TRACE(c.control);
     Tap("MainPanel/Play");
     Level().UpdateCrewmate();
@@ -147,6 +155,68 @@ TEST_F(ResultPanelsTest, RetryReloadsTheLevelAndSkipAdvancesIt) {
     EXPECT_FALSE(ui->PanelLose->View->IsVisible());
     Wait(0.5f);
   }
+}
+
+TEST_F(ResultPanelsTest, TheLoseSkipReportsTheRewardOfTheLosePanel) {
+  Tap("MainPanel/Play");
+  Level().UpdateCrewmate();
+  ASSERT_EQ(Tap("PanelLose/Skip"), engine::TapResult::Clicked);
+  EXPECT_EQ(trackEvents, std::vector<std::string>{"lose"});
+}
+
+TEST_F(ResultPanelsTest, TheInGameSkipWaitsForAWatchedRewardedVideo) {
+  Tap("MainPanel/Play");
+  // The network initialises and loads its first ads
+  Wait(1.6f);
+  auto crowd = [] { return GameController::Instance()->CurrentLevel->CrowdController; };
+  for (bool watch : {false, true}) {
+    SCOPED_TRACE(watch ? "watched" : "closed early");
+    const int level = Profile().Level;
+    ASSERT_EQ(Tap("UIGamePlay/Skip"), engine::TapResult::Clicked);
+    EXPECT_EQ(Profile().Level, level) << "the skip waits for the ad";
+    EXPECT_EQ(world_->time().timeScale, 0.0f) << "the game is paused under the ad";
+    EXPECT_EQ(Tap("AdOverlay/Close"), engine::TapResult::Inactive) << "not closable at once";
+    Wait(watch ? 8.1f : 3.1f);
+    ASSERT_EQ(Tap("AdOverlay/Close"), engine::TapResult::Clicked);
+    Wait(0.1f);
+    EXPECT_EQ(world_->time().timeScale, 1.0f);
+    EXPECT_EQ(Profile().Level, watch ? level + 1 : level);
+    EXPECT_EQ(trackEvents,
+              watch ? std::vector<std::string>{"game_Play"} : std::vector<std::string>{});
+    if (!watch) {
+      // Still playing the level, and the joystick still steers
+      auto* joystick = GameController::Instance()->Joystick.get();
+      ASSERT_TRUE(joystick->enabled());
+      const glm::vec3 before = crowd()->transform().position();
+      joystick->PointerDown({0, 0});
+      for (int i = 0; i < 20; ++i) {
+        joystick->Drag({0, -joystick->radius});
+        Step();
+      }
+      joystick->PointerUp();
+      EXPECT_GT(glm::distance(crowd()->transform().position(), before), 0.5f);
+      // The next rewarded ad loads at the next load check
+      Wait(7.0f);
+    }
+  }
+}
+
+TEST_F(ResultPanelsTest, AShownBannerKeepsTheGamesUiClearOfItsStrip) {
+  // The network initialises and creates the banner
+  Wait(1.0f);
+  auto* hud =
+      engine::FindObjectByPath(*world_, "Canvas/Hud")->GetComponent<engine::RectTransform>();
+  ASSERT_EQ(hud->anchorMin.y, 0.0f);
+  Orvane::Ads::AdManager::Instance()->ShowBanner(Orvane::Ads::BannerPos::Bottom);
+  Step();
+  const auto banner = sdk::AdMediationSdk::Find(*world_)->BannerScreenRect();
+  ASSERT_TRUE(banner);
+  const float screenHeight = static_cast<float>(engine::Renderer::ScreenSizeOf(*world_).y);
+  EXPECT_NEAR(hud->anchorMin.y, banner->height / screenHeight, 1e-4f);
+  EXPECT_GT(hud->anchorMin.y, 0.0f);
+  Orvane::Ads::AdManager::Instance()->HideBanner(Orvane::Ads::BannerPos::Bottom);
+  Step();
+  EXPECT_EQ(hud->anchorMin.y, 0.0f);
 }
 
 TEST_F(ResultPanelsTest, WithoutResultPanelsResultsApplyAtOnce) {

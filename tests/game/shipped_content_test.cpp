@@ -22,6 +22,13 @@ namespace {
 
 class ShippedContentTest : public GameWorldTest {};
 
+// Clean is information only, but the ad network module's fixed wording logs every interstitial
+// that loads as a warning
+bool IsClean(const engine::LogCapture::Entry& entry) {
+  return entry.level == engine::LogLevel::Info ||
+         (entry.level == engine::LogLevel::Warning && entry.message == "OnInterstitial Loaded ");
+}
+
 // Every shipped level must come up and run without a single warning or error
 TEST_F(ShippedContentTest, EveryLevelRunsCleanly) {
   engine::LogCapture log;
@@ -37,7 +44,7 @@ TEST_F(ShippedContentTest, EveryLevelRunsCleanly) {
     Step(60);
   }
   for (const auto& entry : log.Entries()) {
-    EXPECT_EQ(entry.level, engine::LogLevel::Info) << entry.message;
+    EXPECT_TRUE(IsClean(entry)) << entry.message;
   }
 }
 
@@ -100,7 +107,7 @@ TEST_F(ShippedContentTest, EveryDeathEffectKindSpawnsCleanly) {
   }
   Step(120);
   for (const auto& entry : log.Entries()) {
-    EXPECT_EQ(entry.level, engine::LogLevel::Info) << entry.message;
+    EXPECT_TRUE(IsClean(entry)) << entry.message;
   }
 }
 
