@@ -75,8 +75,9 @@ class World {
   // The live objects of the loaded scenes, in creation order
   std::vector<GameObject*> Objects(bool includeInactive = false) const;
 
-  // One frame of `realDelta` seconds of wall time
-  void Step(float realDelta);
+  // One frame of `realDelta` seconds of wall time; `draw` false skips the rendering, for the
+  // catch-up steps of a window that fell behind, which are never shown
+  void Step(float realDelta, bool draw = true);
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();
   // Thread-safe: the callback runs on the main thread at the start of the next frame
