@@ -45,6 +45,7 @@ void InputRouter::HandlePointer(const PointerEvent& event) {
       if (!joystick->IsHeld()) return;
       owner_ = Owner::Pointer;
       pointerId_ = event.pointerId;
+      pointerAt_ = event.position;
       joystick_ = joystick;
       return;
     }

@@ -232,7 +232,8 @@ TEST_F(GameRunnerTest, HeldInputMovesTheCrowdMarkerAtTenUnitsASecondAtFullDeflec
       {"key d\nwait 1\nkeyup D\n", {10, 0}},
       {"key Up\nkey right\nwait 1\nkeyup up\nkeyup right\n", {7.0711f, 7.0711f}},
       // A pointer pressed low on the screen and held still, 60 of the joystick's 120 pixels out
-      {"pointer down 270 800\npointer move 330 800\nwait 1\npointer up\n", {5, 0}},
+      // (after the main panel has gone, which takes presses while it hides)
+      {"wait 0.2\npointer down 270 800\npointer move 330 800\nwait 1\npointer up\n", {5, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hold);

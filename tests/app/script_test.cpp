@@ -55,7 +55,7 @@ TEST(ParseScript, GoodScripts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     ScriptParseResult result = ParseScript(c.text, "test.script");
-    EXPECT_EQ(result.error, "");
+    EXPECT_TRUE(result.errors.empty());
     ExpectCommands(result.commands, c.commands);
   }
 }
@@ -91,7 +91,7 @@ TEST(ParseScript, InputAndGotoCommands) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     ScriptParseResult result = ParseScript("wait 1\n" + c.text, "test.script");
-    ASSERT_EQ(result.error, "");
+    ASSERT_TRUE(result.errors.empty());
     ASSERT_EQ(result.commands.size(), 2u);
     const ScriptCommand& command = result.commands[1];
     EXPECT_EQ(command.kind, c.kind);
@@ -267,7 +267,7 @@ class ScriptPlayerTest : public ::testing::Test {
  protected:
   ScriptPlayer Player(std::string_view text) {
     ScriptParseResult result = ParseScript(text, "test.script");
-    EXPECT_EQ(result.error, "");
+    EXPECT_TRUE(result.errors.empty());
     return ScriptPlayer(result.commands, game_, "test.script");
   }
 

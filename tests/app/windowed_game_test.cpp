@@ -40,6 +40,42 @@ Palette Inspect(const engine::Image& image, const std::function<bool(int, int, i
   return palette;
 }
 
+// Input pushed into SDL's queue from the test's thread, where the mouse and the window system
+// put theirs; the game's window polls it like any other
+void PushMouse(Uint32 type, int x, int y) {
+  SDL_Event event{};
+  event.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    event.motion.x = x;
+    event.motion.y = y;
+    event.motion.state = SDL_BUTTON_LMASK;
+  } else {
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+  }
+  SDL_PushEvent(&event);
+}
+
+void PushWindowEvent(Uint8 change) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = change;
+  SDL_PushEvent(&event);
+}
+
+void PushQuit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
+auto Field(const char* name, nlohmann::json value) {
+  return [name, value](const nlohmann::json& event) { return event[name] == value; };
+}
+
 // The game in a window on a display of its own (Xvfb when there is none), with a scratch folder
 class WindowedGameTest : public ::testing::Test {
  protected:
@@ -143,8 +179,6 @@ TEST_F(WindowedGameTest, TheMainPanelTheHudAndTheLevelCompletePanelAreDrawn) {
   }
 }
 
-}  // namespace
-
 // A player with a mouse: a click on the main panel, then a press low on the screen pushed
 // forwards and held still until the level is won. The same run, recorded, plays back headless
 // to the same event log.
@@ -235,3 +269,5 @@ TEST_F(WindowedGameTest, FocusLossAndMinimisingPauseTheGameAndClosingTheWindowQu
   EXPECT_EQ(engine::Preferences(folder_ / "data" / "prefs.db").GetString("r_p", "(none)"),
             R"({"Gold":0,"Level":1})");
 }
+
+}  // namespace

@@ -30,7 +30,7 @@ inline std::vector<nlohmann::json> ReadEvents(const std::filesystem::path& file)
 inline nlohmann::json AwaitEvent(const std::filesystem::path& file, const std::string& name,
                                  const std::function<bool(const nlohmann::json&)>& match = {},
                                  size_t after = 0,
-                                 std::chrono::seconds patience = std::chrono::seconds(120)) {
+                                 std::chrono::seconds patience = std::chrono::seconds(60)) {
   const auto giveUp = std::chrono::steady_clock::now() + patience;
   while (std::chrono::steady_clock::now() < giveUp) {
     const std::vector<nlohmann::json> events = ReadEvents(file);
