@@ -31,7 +31,8 @@ class Process {
  public:
   explicit Process(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     if (posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
   }
@@ -77,9 +78,8 @@ class DesktopProcessTest : public ::testing::Test {
 
   // The game's command line with its own data folder and event log under `name`
   std::vector<std::string> Game(const std::string& name) const {
-    return {CREW_ESCAPE_EXECUTABLE, "--data-dir", (folder_ / name).string(),
-            "--events",             Events(name).string(),
-            "--content-dir",        CREW_ESCAPE_CONTENT_DIR};
+    return {CREW_ESCAPE_EXECUTABLE, "--data-dir",    (folder_ / name).string(), "--events",
+            Events(name).string(),  "--content-dir", CREW_ESCAPE_CONTENT_DIR};
   }
   fs::path Events(const std::string& name) const { return folder_ / (name + ".jsonl"); }
 
@@ -123,7 +123,8 @@ TEST_F(DesktopProcessTest, AKeptFightGivesTheSameEventsHeadlessAndInAWindowOnOne
   const std::optional<int> core = SomeCore();
   ASSERT_TRUE(core);
   const std::vector<std::string> play = {
-      "--level", "5", "--script", (fs::path(CREW_ESCAPE_PLAYTHROUGH_DIR) / "Level5.script").string()};
+      "--level", "5", "--script",
+      (fs::path(CREW_ESCAPE_PLAYTHROUGH_DIR) / "Level5.script").string()};
 
   std::vector<std::string> headless = Game("headless");
   headless.insert(headless.end(), play.begin(), play.end());

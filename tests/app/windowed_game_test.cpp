@@ -184,7 +184,8 @@ TEST_F(WindowedGameTest, TheMainPanelTheHudAndTheLevelCompletePanelAreDrawn) {
 // to the same event log.
 TEST_F(WindowedGameTest, TheMouseAloneWinsALevelAndItsRecordingPlaysBackHeadless) {
   app::Options options = Windowed();
-  options.levelFile = std::filesystem::path(CREW_ESCAPE_TEST_CONTENT_DIR) / "app" / "StraightRun.json";
+  options.levelFile =
+      std::filesystem::path(CREW_ESCAPE_TEST_CONTENT_DIR) / "app" / "StraightRun.json";
   options.eventsFile = folder_ / "window.jsonl";
   options.recordFile = folder_ / "mouse.script";
   nlohmann::json won;
@@ -235,13 +236,13 @@ TEST_F(WindowedGameTest, FocusLossAndMinimisingPauseTheGameAndClosingTheWindowQu
     for (const Away& away : aways) {
       const size_t seen = test_support::ReadEvents(options.eventsFile).size();
       PushWindowEvent(away.leave);
-      nlohmann::json paused = test_support::AwaitEvent(options.eventsFile, "app_pause",
-                                                       Field("paused", true), seen);
+      nlohmann::json paused =
+          test_support::AwaitEvent(options.eventsFile, "app_pause", Field("paused", true), seen);
       // The player is away for a while, in real time
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       PushWindowEvent(away.back);
-      nlohmann::json resumed = test_support::AwaitEvent(options.eventsFile, "app_pause",
-                                                        Field("paused", false), seen);
+      nlohmann::json resumed =
+          test_support::AwaitEvent(options.eventsFile, "app_pause", Field("paused", false), seen);
       pauses.emplace_back(paused, resumed);
     }
   }));
@@ -262,9 +263,9 @@ TEST_F(WindowedGameTest, FocusLossAndMinimisingPauseTheGameAndClosingTheWindowQu
       names.push_back(event["event"]);
     }
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"app_pause", "record_saved", "app_pause",
-                                             "app_pause", "record_saved", "app_pause",
-                                             "record_saved", "app_quit"}))
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"app_pause", "record_saved", "app_pause", "app_pause",
+                                      "record_saved", "app_pause", "record_saved", "app_quit"}))
       << "each pause saves, and so does closing the window";
   EXPECT_EQ(engine::Preferences(folder_ / "data" / "prefs.db").GetString("r_p", "(none)"),
             R"({"Gold":0,"Level":1})");

@@ -94,9 +94,8 @@ TEST_F(EventLogTest, FractionalFieldsArePrintedInTheirShortestFormAndReadBackThe
   log_.Emit("placed", fields);
   std::vector<std::string> lines = ReadLines();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0],
-            R"({"frame":0,"t":0.0,"event":"placed","at":[4.408331,-0.1,2.0,1e+21],)"
-            R"("nested":{"x":0.30000000000000004},"whole":3,"nothing":null})");
+  EXPECT_EQ(lines[0], R"({"frame":0,"t":0.0,"event":"placed","at":[4.408331,-0.1,2.0,1e+21],)"
+                      R"("nested":{"x":0.30000000000000004},"whole":3,"nothing":null})");
   ordered_json read = ordered_json::parse(lines[0]);
   EXPECT_EQ(read["at"], fields["at"]);
   EXPECT_EQ(read["nested"], fields["nested"]);
