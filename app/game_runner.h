@@ -50,9 +50,6 @@ class GameRunner {
   // Saves the last drawn frame as PNG; false, with the error logged, headless or on failure
   bool Screenshot(const std::filesystem::path& path);
   bool Quitting() const { return quitting_; }
-  bool Paused() const { return paused_; }
-  // The runner's steps so far, paused or not
-  long long Steps() const { return steps_; }
   void Pause(bool paused);
   void Quit();
   // Input from the window or a script, recorded with --record
