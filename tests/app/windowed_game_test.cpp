@@ -197,6 +197,9 @@ TEST_F(WindowedGameTest, TheMouseAloneWinsALevelAndItsRecordingPlaysBackHeadless
             .is_null()) {
       return;
     }
+    // The main panel takes presses until the step after the tap; a player's second press
+    // comes later than that
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     PushMouse(SDL_MOUSEBUTTONDOWN, 270, 800);
     PushMouse(SDL_MOUSEMOTION, 270, 680);
     won = test_support::AwaitEvent(options.eventsFile, "panel_shown", Field("panel", "Completed"));
