@@ -12,6 +12,7 @@
 #include "engine/base/random.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/scene/object_path.h"
 #include "game/collision_tags.h"
 #include "game/game_manager.h"
 #include "game/register_types.h"
@@ -57,8 +58,8 @@ bool GameRunner::Start() {
 
   if (!options_.scriptFile.empty()) {
     ScriptParseResult parsed = LoadScript(options_.scriptFile);
-    if (!parsed.error.empty()) {
-      engine::Log::Error(parsed.error);
+    if (!parsed.errors.empty()) {
+      for (const std::string& error : parsed.errors) engine::Log::Error(error);
       return false;
     }
     script_.emplace(std::move(parsed.commands), scriptActions_, options_.scriptFile.string());
@@ -78,7 +79,30 @@ bool GameRunner::Start() {
       manager->PlayerProfile->ResourceProfile.Level = *options_.level;
     }
   }
-  return true;
+  return options_.recordFile.empty() || StartRecording();
+}
+
+bool GameRunner::StartRecording() {
+  inputRecorder_ = std::make_unique<InputRecorder>(kStep);
+  std::string replay = fmt::format("--script {}", options_.recordFile.string());
+  std::string progress = "no saved progress";
+  if (auto manager = GameManager::Instance(); manager && manager->PlayerProfile) {
+    const auto& profile = manager->PlayerProfile->ResourceProfile;
+    replay += fmt::format(" --level {}", profile.Level);
+    progress = fmt::format("level {} with {} gold", profile.Level, profile.Gold);
+  }
+  if (!options_.levelFile.empty()) {
+    replay += fmt::format(" --level-file {}", options_.levelFile.string());
+  }
+  replay += fmt::format(" --seed {}", options_.seed);
+  const std::string header = fmt::format(
+      "Inputs recorded by crew-escape --record, starting at {}.\n"
+      "Play them back from the same progress (a fresh --data-dir for 0 gold) with:\n"
+      "  crew-escape {}",
+      progress, replay);
+  if (inputRecorder_->Open(options_.recordFile, header)) return true;
+  inputRecorder_.reset();
+  return false;
 }
 
 bool GameRunner::UseLevelFile(engine::Template& level) {
@@ -93,10 +117,12 @@ bool GameRunner::UseLevelFile(engine::Template& level) {
 }
 
 void GameRunner::HandlePointer(const engine::PointerEvent& event) {
+  if (inputRecorder_) inputRecorder_->Pointer(steps_, event);
   input_->HandlePointer(event);
 }
 
 void GameRunner::HandleKey(engine::Key key, bool down) {
+  if (inputRecorder_) inputRecorder_->Key(steps_, key, down);
   // A keyboard player starts with the first steering key, as a tap on play would
   if (down && onMainScreen_) {
     if (auto ui = UIManager::Instance(); ui && ui->MainPanel) ui->MainPanel->TapToplay();
@@ -104,7 +130,28 @@ void GameRunner::HandleKey(engine::Key key, bool down) {
   input_->SetKey(key, down);
 }
 
+void GameRunner::HoldJoystick(glm::vec2 axes) {
+  if (inputRecorder_) inputRecorder_->HoldJoystick(steps_, axes);
+  input_->HoldJoystick(axes);
+}
+
+void GameRunner::ReleaseJoystick() {
+  if (inputRecorder_) inputRecorder_->ReleaseJoystick(steps_);
+  input_->ReleaseJoystick();
+}
+
+std::string GameRunner::Tap(std::string_view path) {
+  engine::GameObject* object = engine::FindObjectByPath(*world_, path);
+  const engine::TapResult result = input_->ui().Tap(object);
+  if (result != engine::TapResult::Clicked) return std::string(engine::Describe(result));
+  if (inputRecorder_) inputRecorder_->Tap(steps_, path);
+  return {};
+}
+
 void GameRunner::Pause(bool paused) {
+  if (paused == paused_) return;
+  if (inputRecorder_) inputRecorder_->Pause(steps_, paused);
+  paused_ = paused;
   world_->events().Emit("app_pause", {{"paused", paused}});
   world_->SendApplicationPause(paused);
 }
@@ -112,6 +159,7 @@ void GameRunner::Pause(bool paused) {
 void GameRunner::Quit() {
   if (quitting_) return;
   quitting_ = true;
+  if (inputRecorder_) inputRecorder_->Quit(steps_);
   world_->SendApplicationQuit();
   world_->events().Emit("app_quit");
 }
@@ -120,54 +168,80 @@ bool GameRunner::Screenshot(const std::filesystem::path& path) {
   return renderer_->SaveScreenshot(path);
 }
 
-void GameRunner::Frame(float delta) {
+void GameRunner::Step(bool draw) {
   auto start = Clock::now();
-  input_->Update();
-  world_->Step(delta);
-  // Scripts keep time while an ad holds the game still
-  if (script_) script_->Step(world_->time().unscaledTime);
-  frameMilliseconds_.push_back(SecondsSince(start) * 1000.0);
+  ++steps_;
+  if (!paused_) {
+    input_->Update();
+    world_->Step(static_cast<float>(kStep), draw);
+    if (draw) ++drawnFrames_;
+  }
+  // Counted in the runner's steps, so a wait ends while the game is paused too
+  if (script_) script_->Step(static_cast<double>(steps_) * kStep);
+  stepMilliseconds_.push_back(SecondsSince(start) * 1000.0);
+}
+
+bool GameRunner::ShouldStop() {
+  if (quitRequested_ && quitRequested_->load()) Quit();
+  if (options_.frames > 0 && steps_ >= options_.frames) Quit();
+  return quitting_;
+}
+
+void GameRunner::RunWindowed(engine::Window& window) {
+  engine::Window::Handlers handlers{
+      [this](bool paused) { Pause(paused); }, [this] { Quit(); },
+      [this](const engine::PointerEvent& event) { HandlePointer(event); },
+      [this](engine::Key key, bool down) { HandleKey(key, down); },
+      [this](const engine::TextInputEvent& typed) { input_->HandleText(typed); }};
+  const auto step =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kStep));
+  // When the next step is due; the first is due at once
+  auto next = Clock::now();
+  while (!ShouldStop()) {
+    const auto now = Clock::now();
+    if (now < next) {
+      std::this_thread::sleep_until(next);
+      continue;
+    }
+    long long due = 1 + (now - next) / step;
+    if (due > kMaxCatchUpSteps) {
+      droppedSteps_ += due - kMaxCatchUpSteps;
+      due = kMaxCatchUpSteps;
+      next = now - (due - 1) * step;
+    }
+    const long long drawn = drawnFrames_;
+    for (long long i = 0; i < due && !ShouldStop(); ++i) {
+      Step(i == due - 1);
+      next += step;
+    }
+    if (drawnFrames_ > drawn) window.Present();
+    // What comes in now reaches the world before its next step, where a script's input does
+    window.PollEvents(handlers);
+  }
 }
 
 int GameRunner::Run() {
   auto start = Clock::now();
-  auto shouldStop = [this] {
-    if (quitRequested_ && quitRequested_->load()) Quit();
-    if (options_.frames > 0 && world_->time().frameCount >= options_.frames) Quit();
-    return quitting_;
-  };
-
   bool failed = false;
   auto saveScreenshot = [&] {
     if (!options_.screenshotFile.empty()) failed = !Screenshot(options_.screenshotFile);
   };
   if (options_.headless) {
-    while (!shouldStop()) Frame(kHeadlessStep);
+    while (!ShouldStop()) Step(true);
     saveScreenshot();
   } else {
     engine::Window window;
-    if (!window.Open({})) return 1;
+    if (!window.Open({})) {
+      engine::Log::Error(
+          "No window could be opened: is there a display? Play in a virtual one with "
+          "'Xvfb :99 -screen 0 540x960x24 & DISPLAY=:99 crew-escape', or without a window with "
+          "--headless and --script FILE");
+      return 1;
+    }
     engine::GlRenderer renderer(window);
     if (!renderer.ok()) return 1;
     UseRenderer(&renderer);
-    engine::Window::Handlers handlers{
-        [this](bool paused) { Pause(paused); }, [this] { Quit(); },
-        [this](const engine::PointerEvent& event) { HandlePointer(event); },
-        [this](engine::Key key, bool down) { HandleKey(key, down); },
-        [this](const engine::TextInputEvent& typed) { input_->HandleText(typed); }};
-    auto last = Clock::now();
-    while (!shouldStop()) {
-      window.PollEvents(handlers);
-      if (quitting_) break;
-      auto now = Clock::now();
-      float delta = static_cast<float>(std::chrono::duration<double>(now - last).count());
-      last = now;
-      Frame(delta);
-      window.Present();
-      // Vsync may be missing (software renderer); keep to about 60 frames a second
-      auto frameEnd = now + std::chrono::microseconds(16667);
-      if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
-    }
+    RunWindowed(window);
     saveScreenshot();
     // The GL renderer ends with this scope; the world must not keep drawing with it
     UseRenderer(&nullRenderer_);
@@ -185,7 +259,7 @@ void GameRunner::UseRenderer(engine::Renderer* renderer) {
 }
 
 void GameRunner::PrintStats() const {
-  std::vector<double> sorted = frameMilliseconds_;
+  std::vector<double> sorted = stepMilliseconds_;
   std::sort(sorted.begin(), sorted.end());
   auto percentile = [&sorted](double p) {
     if (sorted.empty()) return 0.0;
@@ -194,6 +268,9 @@ void GameRunner::PrintStats() const {
   };
   fmt::print("frames: {}\nsimulated: {:.3f} s\nwall: {:.3f} s\n", world_->time().frameCount,
              world_->time().time, wallSeconds_);
+  if (!options_.headless) {
+    fmt::print("drawn: {}\nsteps dropped after slow frames: {}\n", drawnFrames_, droppedSteps_);
+  }
   fmt::print("frame ms: p50 {:.3f}, p90 {:.3f}, p99 {:.3f}, max {:.3f}\n", percentile(0.5),
              percentile(0.9), percentile(0.99), sorted.empty() ? 0.0 : sorted.back());
 }

@@ -1,25 +1,39 @@
-// Runs the game: sets up the world from the options, loads the game scene and drives frames,
-// headless on a fixed step or in a window in real time, until a quit.
+// Runs the game: sets up the world from the options, loads the game scene and drives it in
+// fixed steps of 1/60 s until a quit. Headless it steps as fast as it can; in a window it keeps
+// to the clock, catching up after a slow frame by a few steps at most and drawing once per
+// displayed frame, so the same input gives the same game on any machine. Input reaches the
+// world before each step. While the application is paused the world does not step at all; the
+// runner's own steps go on, so a script's waits and --frames still count.
 #pragma once
 
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/event_recorder.h"
 #include "app/game_script_actions.h"
+#include "app/input_recorder.h"
 #include "app/options.h"
 #include "app/script_player.h"
 #include "engine/platform/input_router.h"
 #include "engine/render/null_renderer.h"
 #include "engine/world.h"
 
+namespace engine {
+class Window;
+}
+
 namespace app {
 
 class GameRunner {
  public:
-  static constexpr float kHeadlessStep = 1.0f / 60.0f;
+  static constexpr double kStep = 1.0 / 60.0;
+  // Steps a window may take in one displayed frame to catch up; time beyond them is dropped,
+  // and the game runs slower than the clock for a moment instead of stalling to catch up
+  static constexpr int kMaxCatchUpSteps = 5;
 
   // `quitRequested` is raised from outside (a signal handler) and honoured between frames
   explicit GameRunner(Options options, const std::atomic<bool>* quitRequested = nullptr);
@@ -38,14 +52,23 @@ class GameRunner {
   bool Quitting() const { return quitting_; }
   void Pause(bool paused);
   void Quit();
-  // Input from the window or a script
+  // Input from the window or a script, recorded with --record
   void HandlePointer(const engine::PointerEvent& event);
   void HandleKey(engine::Key key, bool down);
+  void HoldJoystick(glm::vec2 axes);
+  void ReleaseJoystick();
+  // Clicks the UI control at the object path; why it could not, empty when it did
+  std::string Tap(std::string_view path);
 
  private:
   // Puts the --level-file template in place of every level; false when it cannot be played
   bool UseLevelFile(engine::Template& level);
-  void Frame(float delta);
+  // One step of the runner: input and a world step unless paused, then the script
+  void Step(bool draw);
+  void RunWindowed(engine::Window& window);
+  // Quits when a signal or --frames asks to; true once quitting
+  bool ShouldStop();
+  bool StartRecording();
   void UseRenderer(engine::Renderer* renderer);
   void PrintStats() const;
 
@@ -57,12 +80,18 @@ class GameRunner {
   engine::NullRenderer nullRenderer_;
   engine::Renderer* renderer_ = &nullRenderer_;
   std::unique_ptr<EventRecorder> recorder_;
+  std::unique_ptr<InputRecorder> inputRecorder_;
   GameScriptActions scriptActions_{*this};
   std::optional<ScriptPlayer> script_;
   bool quitting_ = false;
+  bool paused_ = false;
+  long long steps_ = 0;
   bool onMainScreen_ = false;
   engine::Subscription sceneState_;
-  std::vector<double> frameMilliseconds_;
+  std::vector<double> stepMilliseconds_;
+  long long drawnFrames_ = 0;
+  // Steps a slow window dropped beyond its catch-up
+  long long droppedSteps_ = 0;
   double wallSeconds_ = 0.0;
 };
 

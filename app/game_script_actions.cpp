@@ -3,7 +3,6 @@
 #include "actors/crowd_controller.h"
 #include "actors/level_controller.h"
 #include "app/game_runner.h"
-#include "engine/scene/object_path.h"
 #include "game/game_controller.h"
 #include "sdk/ads/ad_mediation_sdk.h"
 #include "services/ads/ad_manager.h"
@@ -63,11 +62,11 @@ void GameScriptActions::Key(engine::Key key, bool down) {
 }
 
 void GameScriptActions::HoldJoystick(glm::vec2 axes) {
-  runner_.input().HoldJoystick(axes);
+  runner_.HoldJoystick(axes);
 }
 
 void GameScriptActions::ReleaseJoystick() {
-  runner_.input().ReleaseJoystick();
+  runner_.ReleaseJoystick();
 }
 
 void GameScriptActions::Screenshot(const std::filesystem::path& file) {
@@ -76,10 +75,7 @@ void GameScriptActions::Screenshot(const std::filesystem::path& file) {
 }
 
 std::string GameScriptActions::Tap(std::string_view path) {
-  engine::GameObject* object = engine::FindObjectByPath(runner_.world(), path);
-  const engine::TapResult result = runner_.input().ui().Tap(object);
-  if (result == engine::TapResult::Clicked) return {};
-  return std::string(engine::Describe(result));
+  return runner_.Tap(path);
 }
 
 std::optional<glm::vec2> GameScriptActions::CrowdPosition() {

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdlib>
 #include <map>
 
@@ -29,10 +30,20 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
       ->default_str(options.contentDir.string());
   cli.add_option("--frames", options.frames, "Quit after this many frames")
       ->check(CLI::NonNegativeNumber);
-  cli.add_option("--level", options.level, "Play this level number")->check(CLI::PositiveNumber);
+  const CLI::Validator levelNumber(
+      [](std::string& text) -> std::string {
+        int value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc() && end == text.data() + text.size() && value >= 1) return {};
+        return "the level is a whole number from 1 up, got '" + text + "'";
+      },
+      "N");
+  cli.add_option("--level", options.level, "Play this level number")->check(levelNumber);
   cli.add_option("--events", options.eventsFile, "Write game events to FILE, one JSON line each");
   cli.add_option("--script", options.scriptFile, "Play the input script FILE")
       ->check(CLI::ExistingFile);
+  cli.add_option("--record", options.recordFile,
+                 "Write the player's inputs to FILE as a script that --script plays back");
   cli.add_option("--screenshot", options.screenshotFile,
                  "Save the last frame as a PNG image FILE (needs a window)");
   cli.add_option("--dump-state", options.dumpStateFile,

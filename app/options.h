@@ -19,6 +19,8 @@ struct Options {
   std::optional<int> level;
   std::filesystem::path eventsFile;
   std::filesystem::path scriptFile;
+  // The player's inputs written as a script that plays the run back; empty for none
+  std::filesystem::path recordFile;
   // Saved as PNG after the last frame; empty for none
   std::filesystem::path screenshotFile;
   // Written as JSON when the game ends; empty for none

@@ -107,10 +107,12 @@ std::string Deflection(std::string_view name, Arguments args, ScriptCommand& com
   if (args.size() < 2) return fmt::format("{} needs X and Y, each from -1 to 1", name);
   if (args.size() > 2) return fmt::format("{} takes two numbers, got {}", name, args.size());
   if (std::string error = Pair(name, "X", "Y", args, command); !error.empty()) return error;
-  if (std::abs(command.point.x) > 1.0f) {
+  // A direction normalised in floats, as a recorded goto writes it, may exceed 1 by a rounding
+  constexpr float kFullDeflection = 1.0f + 1e-6f;
+  if (std::abs(command.point.x) > kFullDeflection) {
     return fmt::format("{} X must be from -1 to 1, got '{}'", name, args[0]);
   }
-  if (std::abs(command.point.y) > 1.0f) {
+  if (std::abs(command.point.y) > kFullDeflection) {
     return fmt::format("{} Y must be from -1 to 1, got '{}'", name, args[1]);
   }
   return {};
@@ -238,26 +240,32 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) 
     if (words.empty()) continue;
 
     auto fail = [&](std::string_view message) {
-      result.commands.clear();
-      result.error = fmt::format("{}:{}: {}", fileName, lineNumber, message);
-      return result;
+      result.errors.push_back(fmt::format("{}:{}: {}", fileName, lineNumber, message));
     };
     const CommandSyntax* syntax = FindCommand(words[0]);
-    if (!syntax) return fail(fmt::format("unknown command '{}'", words[0]));
+    if (!syntax) {
+      fail(fmt::format("unknown command '{}'", words[0]));
+      continue;
+    }
     ScriptCommand command;
     command.kind = syntax->kind;
     command.line = lineNumber;
     std::string error = syntax->parseArguments(syntax->name, Arguments(words).subspan(1), command);
-    if (!error.empty()) return fail(error);
+    if (!error.empty()) {
+      fail(error);
+      continue;
+    }
     result.commands.push_back(std::move(command));
   }
+  if (!result.errors.empty()) result.commands.clear();
   return result;
 }
 
 ScriptParseResult LoadScript(const std::filesystem::path& file) {
   auto fail = [&] {
     ScriptParseResult result;
-    result.error = fmt::format("Cannot read script '{}': {}", file.string(), std::strerror(errno));
+    result.errors.push_back(
+        fmt::format("Cannot read script '{}': {}", file.string(), std::strerror(errno)));
     return result;
   };
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);

@@ -46,13 +46,14 @@ struct ScriptCommand {
 
 struct ScriptParseResult {
   std::vector<ScriptCommand> commands;
-  std::string error;  // empty when the script is good
+  // One for each bad line, in order, as "fileName:line: message"; empty when the script is good
+  std::vector<std::string> errors;
 };
 
 // How long a goto may steer before it gives up, in game seconds
 inline constexpr double kDefaultGotoTimeout = 20.0;
 
-// Stops at the first error, reported as "fileName:line: message", and then returns no commands
+// Reads every line, so that all bad lines are reported at once; with any error, no commands
 ScriptParseResult ParseScript(std::string_view text, std::string_view fileName);
 ScriptParseResult LoadScript(const std::filesystem::path& file);
 

@@ -1,4 +1,5 @@
-// Runs a parsed script against game time, one step per frame.
+// Runs a parsed script against the runner's clock, once after each of its steps. The clock is
+// game time while the game runs and goes on while it is paused, so a wait there still ends.
 #pragma once
 
 #include <glm/vec2.hpp>

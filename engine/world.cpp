@@ -60,7 +60,7 @@ void World::SetRenderer(Renderer* renderer) {
   SetService(renderer);
 }
 
-void World::Step(float realDelta) {
+void World::Step(float realDelta, bool draw) {
   time_.frameCount++;
   time_.unscaledDeltaTime = realDelta;
   time_.unscaledTime += realDelta;
@@ -75,7 +75,7 @@ void World::Step(float realDelta) {
   coroutines_.ResumeFramePass();
   tweens_.Update(time_.deltaTime, time_.unscaledDeltaTime);
   ForEachLive([](Component& component) { component.LateUpdate(); });
-  if (renderer_) renderer_->Render(*this);
+  if (renderer_ && draw) renderer_->Render(*this);
   coroutines_.ResumeEndOfFramePass();
   FlushPendingDestroys();
   keyboard_.EndFrame();

@@ -25,8 +25,9 @@ class World : public ObjectWorld {
   void SetRenderer(Renderer* renderer);
   Renderer* renderer() const { return renderer_; }
 
-  // One frame of `realDelta` seconds of wall time
-  void Step(float realDelta);
+  // One frame of `realDelta` seconds of wall time; `draw` false skips the rendering, for the
+  // catch-up steps of a window that fell behind, which are never shown
+  void Step(float realDelta, bool draw = true);
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();
 

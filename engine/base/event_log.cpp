@@ -24,6 +24,39 @@ double RoundToMicroseconds(double seconds) {
   return std::round(seconds * 1e6) / 1e6;
 }
 
+// The JSON library may print a double with more digits than it needs (4.4083310000000004);
+// {fmt} prints the shortest text that reads back to the same value (4.408331)
+void AppendJson(const nlohmann::ordered_json& value, std::string& out) {
+  using Json = nlohmann::ordered_json;
+  if (value.is_object()) {
+    out += '{';
+    bool first = true;
+    for (const auto& [key, item] : value.items()) {
+      if (!first) out += ',';
+      first = false;
+      out += Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
+      out += ':';
+      AppendJson(item, out);
+    }
+    out += '}';
+  } else if (value.is_array()) {
+    out += '[';
+    for (size_t i = 0; i < value.size(); ++i) {
+      if (i > 0) out += ',';
+      AppendJson(value[i], out);
+    }
+    out += ']';
+  } else if (value.is_number_float() && std::isfinite(value.get<double>())) {
+    std::string number = fmt::format("{}", value.get<double>());
+    // Kept a fractional number, as the JSON library writes 2.0
+    if (number.find_first_of(".e") == std::string::npos) number += ".0";
+    out += number;
+  } else {
+    // A bad byte in a name must not throw out of the game loop
+    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+}
+
 }  // namespace
 
 EventLog::EventLog(std::function<Clock()> clock) : clock_(std::move(clock)) {}
@@ -86,8 +119,8 @@ void EventLog::ReportOnce(const std::string& key, std::string_view message) {
 }
 
 void EventLog::Write(const nlohmann::ordered_json& line) {
-  // A bad byte in a name must not throw out of the game loop
-  std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  std::string text;
+  AppendJson(line, text);
   text += '\n';
   // Flushed per line so that a crash keeps every event before it
   bool written = std::fwrite(text.data(), 1, text.size(), file_.get()) == text.size() &&

@@ -2,23 +2,37 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string>
 #include <utility>
 
 namespace engine {
 
+namespace {
+
+constexpr std::pair<std::string_view, Key> kNames[] = {
+    {"W", Key::W},       {"A", Key::A},         {"S", Key::S},
+    {"D", Key::D},       {"Up", Key::Up},       {"Down", Key::Down},
+    {"Left", Key::Left}, {"Right", Key::Right}, {"Space", Key::Space}};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+    return std::tolower(x) == std::tolower(y);
+  });
+}
+
+}  // namespace
+
 std::optional<Key> KeyFromName(std::string_view name) {
-  static const std::pair<std::string_view, Key> kNames[] = {
-      {"w", Key::W},       {"a", Key::A},         {"s", Key::S},
-      {"d", Key::D},       {"up", Key::Up},       {"down", Key::Down},
-      {"left", Key::Left}, {"right", Key::Right}, {"space", Key::Space}};
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   for (const auto& [keyName, key] : kNames) {
-    if (keyName == lower) return key;
+    if (SameIgnoringCase(keyName, name)) return key;
   }
   return std::nullopt;
+}
+
+std::string_view KeyName(Key key) {
+  for (const auto& [keyName, named] : kNames) {
+    if (named == key) return keyName;
+  }
+  return {};
 }
 
 }  // namespace engine

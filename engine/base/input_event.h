@@ -32,5 +32,7 @@ enum class Key { W, A, S, D, Up, Down, Left, Right, Space };
 
 // "W", "a", "Up", "left", "space", ...; nullopt for any other name
 std::optional<Key> KeyFromName(std::string_view name);
+// The name KeyFromName reads back: "W", "Up", "Space", ...
+std::string_view KeyName(Key key);
 
 }  // namespace engine

@@ -46,14 +46,14 @@ void InputRouter::HandlePointer(const PointerEvent& event) {
       if (!joystick->IsHeld()) return;
       owner_ = Owner::Pointer;
       pointerId_ = event.pointerId;
+      pointerAt_ = event.position;
       joystick_ = joystick;
       return;
     }
     case PointerPhase::Move:
       if (ui_.PointerMove(event)) return;
-      if (owner_ == Owner::Pointer && event.pointerId == pointerId_) {
-        joystick_->Drag(event.position);
-      }
+      // The drag is reported by the next step, as for a pointer holding still
+      if (owner_ == Owner::Pointer && event.pointerId == pointerId_) pointerAt_ = event.position;
       return;
     case PointerPhase::Up:
       if (ui_.PointerUp(event)) return;
@@ -99,7 +99,10 @@ glm::vec2 InputRouter::HoldOrigin() const {
 
 void InputRouter::Update() {
   ForgetLostJoystick();
-  if (owner_ == Owner::Pointer) return;
+  if (owner_ == Owner::Pointer) {
+    joystick_->Drag(pointerAt_);
+    return;
+  }
   std::optional<glm::vec2> axes = HeldAxes();
   if (!axes) {
     if (owner_ == Owner::Hold) Release();

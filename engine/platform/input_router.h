@@ -1,8 +1,9 @@
 // Turns pointer and key input into UI presses and the movement joystick's presses, drags and
 // releases. A press on the UI goes to the UI alone; any other press on the lower part of the
-// screen grabs the joystick where it lands; the movement keys, or a
-// scripted hold, deflect it fully and report a drag every frame while held. Every key also reaches
-// the world's keyboard. The window feeds it in a windowed run; scripts feed it the same way
+// screen grabs the joystick where it lands; the movement keys, or a scripted hold, deflect it
+// fully. Whoever holds the joystick, it reports a drag every step, moved or not: a finger on a
+// phone is never still, and a held mouse must steer the same. Every key also reaches the
+// world's keyboard. The window feeds it in a windowed run; scripts feed it the same way
 // headless.
 #pragma once
 
@@ -36,7 +37,7 @@ class InputRouter {
   // Holds the joystick at `axes` (each -1 to 1, y up) the way the keys do, until released
   void HoldJoystick(glm::vec2 axes);
   void ReleaseJoystick();
-  // Once per frame, before the world's step: held keys and holds report their drag
+  // Once per simulation step, before the world's: whoever holds the joystick reports its drag
   void Update();
 
   // Where a held deflection presses the joystick: low on the screen, in the middle
@@ -54,6 +55,8 @@ class InputRouter {
   EventSystem ui_;
   Owner owner_ = Owner::None;
   long long pointerId_ = 0;
+  // Where the pointer holding the joystick last was, in screen pixels
+  glm::vec2 pointerAt_{0.0f};
   Ref<VirtualJoystick> joystick_;
   std::set<Key> keys_;
   std::optional<glm::vec2> scriptedHold_;

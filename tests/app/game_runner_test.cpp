@@ -201,13 +201,15 @@ TEST_F(GameRunnerTest, LevelOptionPicksTheLevelToPlay) {
   EXPECT_EQ(First("level_loaded")["template"], 1) << "past the last template the list starts over";
 }
 
-TEST_F(GameRunnerTest, ABadScriptStopsTheStartNamingTheLine) {
+TEST_F(GameRunnerTest, ABadScriptStopsTheStartNamingEveryBadLine) {
   auto options = Headless(0);
   options.scriptFile = folder_ / "bad.script";
-  std::ofstream(options.scriptFile) << "wait 1\njump\n";
+  std::ofstream(options.scriptFile) << "wait 1\njump\nwait\nquit\n";
   engine::LogCapture log;
   EXPECT_EQ(Play(options), -1);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "bad.script:2: unknown command 'jump'"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "bad.script:3: wait needs a number"));
+  EXPECT_TRUE(Events().empty()) << "nothing was played";
 }
 
 TEST_F(GameRunnerTest, AScreenshotAskedOfAHeadlessRunFailsTheRun) {
@@ -240,6 +242,9 @@ TEST_F(GameRunnerTest, HeldInputMovesTheCrowdMarkerAtTenUnitsASecondAtFullDeflec
       {"joystick 0 1\nwait 0.5\nrelease\n", {0, 5}},
       {"key d\nwait 1\nkeyup D\n", {10, 0}},
       {"key Up\nkey right\nwait 1\nkeyup up\nkeyup right\n", {7.0711f, 7.0711f}},
+      // A pointer pressed low on the screen and held still, 60 of the joystick's 120 pixels out
+      // (after the main panel has gone, which takes presses while it hides)
+      {"wait 0.2\npointer down 270 800\npointer move 330 800\nwait 1\npointer up\n", {5, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hold);
@@ -249,6 +254,66 @@ TEST_F(GameRunnerTest, HeldInputMovesTheCrowdMarkerAtTenUnitsASecondAtFullDeflec
     EXPECT_NEAR(moved.x, c.moved.x, 0.2f);
     EXPECT_NEAR(moved.y, c.moved.y, 0.2f);
   }
+}
+
+// While paused the world does not step: a held joystick moves nothing and nothing happens, but
+// the script's waits count on, so a pause in a script ends
+TEST_F(GameRunnerTest, PauseStopsGameTimeUntilTheResumeAndAWaitWhilePausedEnds) {
+  ASSERT_EQ(Play(OnTrainingBay(std::string(kTapToPlay) +
+                               "joystick 1 0\nwait 0.5\npause\nwait 2\nresume\nwait 0.5\n"
+                               "release\nquit\n")),
+            0);
+  glm::vec2 moved = CrowdAt() - kTrainingStart;
+  EXPECT_NEAR(moved.x, 10.0f, 0.2f) << "one second of steering, not three";
+  std::vector<nlohmann::json> pauses;
+  for (const auto& event : Events()) {
+    if (event["event"] == "app_pause") pauses.push_back(event);
+  }
+  ASSERT_EQ(pauses.size(), 2u);
+  EXPECT_EQ(pauses[1]["frame"], pauses[0]["frame"]);
+  EXPECT_EQ(pauses[1]["t"], pauses[0]["t"]);
+  EXPECT_EQ(Events().back()["frame"].get<long long>() - pauses[1]["frame"].get<long long>(), 30)
+      << "the half second after the resume";
+}
+
+// Everything a player can do, played by a script and recorded; the recording played back gives
+// the same event log, line for line
+TEST_F(GameRunnerTest, ARecordedRunPlaysBackToTheSameEventLog) {
+  auto options = OnTrainingBay(std::string(kTapToPlay) +
+                               "goto-object Crewmate1\n"
+                               "pointer down 200 800\npointer move 240 700\nwait 0.4\n"
+                               "pointer move 320 760\nwait 0.3\npointer up\n"
+                               "key D\nkey W\nwait 0.5\nkeyup D\nwait 0.2\nkeyup W\n"
+                               "pause\nwait 1\nresume\n"
+                               "joystick 0.3 0.9\nwait 0.6\nrelease\n"
+                               "goto-object Crewmate2\ngoto 0 10\nwait 1\n"
+                               "tap BarRoom/Retry\nwait 0.5\nquit\n");
+  options.recordFile = folder_ / "recorded.script";
+  engine::LogCapture log;
+  ASSERT_EQ(Play(options), 0);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+  const auto played = Events();
+  ASSERT_FALSE(played.empty());
+  EXPECT_EQ(First("level_loaded")["level"], 1);
+
+  auto replay = Headless(0);
+  replay.levelFile = kTrainingBay;
+  replay.dataDir = folder_ / "replay-data";
+  replay.scriptFile = options.recordFile;
+  ASSERT_EQ(Play(replay), 0);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+  EXPECT_EQ(Events(), played);
+  const auto loaded = std::count_if(played.begin(), played.end(),
+                                    [](const auto& e) { return e["event"] == "level_loaded"; });
+  EXPECT_EQ(loaded, 2) << "the tap on retry was recorded and played back";
+}
+
+TEST_F(GameRunnerTest, ARecordingThatCannotBeWrittenStopsTheStart) {
+  auto options = Headless(3);
+  options.recordFile = folder_ / "missing" / "run.script";
+  engine::LogCapture log;
+  EXPECT_EQ(Play(options), -1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cannot open the recording"));
 }
 
 TEST_F(GameRunnerTest, APressOnTheMainScreenTapsToPlayAndIsNoJoystickPress) {

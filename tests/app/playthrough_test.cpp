@@ -108,6 +108,29 @@ TEST_P(PlaythroughTest, TheKeptScriptWinsTheLevel) {
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, PlaythroughTest, ::testing::ValuesIn(ShippedLevels()),
                          [](const auto& info) { return info.param; });
 
+// A finger or a mouse alone: press, move, hold still, release. Held still, the pointer steers
+// on, so the followers keep up and the whole crew boards.
+TEST(PointerPlaythroughTest, PressMoveHoldStillAndReleaseWinTheFirstLevel) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("crew-escape-pointer-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  engine::MessageBroker::Default().Clear();
+  Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
+  engine::LogCapture log;
+  const auto events = PlayKept(folder, "Level1Pointer.script", 1);
+  fs::remove_all(folder);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+  size_t finished = 0;
+  bool completed = false;
+  for (const auto& event : events) {
+    finished += event["event"] == "crewmate_finished";
+    completed = completed || (event["event"] == "panel_shown" && event["panel"] == "Completed");
+    EXPECT_NE(event["event"], "crewmate_left") << "nobody falls behind";
+  }
+  EXPECT_EQ(finished, static_cast<size_t>(CrewmatesOf("Level1")));
+  EXPECT_TRUE(completed);
+}
+
 TEST(LosePlaythroughTest, ALossOpensTheLosePanelAtOnceRetryReplaysAndSkipAdvances) {
   const fs::path folder =
       fs::temp_directory_path() / ("crew-escape-lose-" + std::to_string(::getpid()));

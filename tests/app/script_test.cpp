@@ -55,7 +55,7 @@ TEST(ParseScript, GoodScripts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     ScriptParseResult result = ParseScript(c.text, "test.script");
-    EXPECT_EQ(result.error, "");
+    EXPECT_TRUE(result.errors.empty());
     ExpectCommands(result.commands, c.commands);
   }
 }
@@ -91,7 +91,7 @@ TEST(ParseScript, InputAndGotoCommands) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     ScriptParseResult result = ParseScript("wait 1\n" + c.text, "test.script");
-    ASSERT_EQ(result.error, "");
+    ASSERT_TRUE(result.errors.empty());
     ASSERT_EQ(result.commands.size(), 2u);
     const ScriptCommand& command = result.commands[1];
     EXPECT_EQ(command.kind, c.kind);
@@ -103,7 +103,7 @@ TEST(ParseScript, InputAndGotoCommands) {
   }
 }
 
-TEST(ParseScript, BadScriptsStopAtTheFirstError) {
+TEST(ParseScript, ABadLineIsAnErrorNamingItAndLeavesNoCommands) {
   struct Case {
     std::string text;
     std::string error;
@@ -111,7 +111,6 @@ TEST(ParseScript, BadScriptsStopAtTheFirstError) {
   const Case cases[] = {
       {"wait 1\n\njump 3\n", "level1.script:3: unknown command 'jump'"},
       {"Wait 1", "level1.script:1: unknown command 'Wait'"},
-      {"pause\njump\nfly\n", "level1.script:2: unknown command 'jump'"},
       {"# c\nwait abc", "level1.script:2: wait needs a number of seconds, got 'abc'"},
       {"wait 1.5s", "level1.script:1: wait needs a number of seconds, got '1.5s'"},
       {"wait +1", "level1.script:1: wait needs a number of seconds, got '+1'"},
@@ -168,9 +167,20 @@ TEST(ParseScript, BadScriptsStopAtTheFirstError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     ScriptParseResult result = ParseScript(c.text, "level1.script");
-    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(result.errors, std::vector<std::string>{c.error});
     EXPECT_TRUE(result.commands.empty());
   }
+}
+
+TEST(ParseScript, EveryBadLineIsReportedInOrder) {
+  ScriptParseResult result =
+      ParseScript("pause\njump\nwait 1\nwait soon\n\nfly 2 # away\nquit\n", "level1.script");
+  EXPECT_EQ(result.errors, (std::vector<std::string>{
+                               "level1.script:2: unknown command 'jump'",
+                               "level1.script:4: wait needs a number of seconds, got 'soon'",
+                               "level1.script:6: unknown command 'fly'",
+                           }));
+  EXPECT_TRUE(result.commands.empty()) << "a script with errors plays nothing";
 }
 
 class LoadScriptTest : public ::testing::Test {
@@ -192,18 +202,21 @@ class LoadScriptTest : public ::testing::Test {
 
 TEST_F(LoadScriptTest, ReadsTheFileAndNamesItInErrors) {
   ScriptParseResult good = LoadScript(Write("good.script", "wait 1\nquit\n"));
-  EXPECT_EQ(good.error, "");
+  EXPECT_TRUE(good.errors.empty());
   ExpectCommands(good.commands, {{Kind::Wait, 1, 1}, {Kind::Quit, 0, 2}});
 
   std::filesystem::path bad = Write("bad.script", "pause\njump\n");
-  EXPECT_EQ(LoadScript(bad).error, bad.string() + ":2: unknown command 'jump'");
+  EXPECT_EQ(LoadScript(bad).errors,
+            std::vector<std::string>{bad.string() + ":2: unknown command 'jump'"});
 }
 
 TEST_F(LoadScriptTest, UnreadableFilesAreErrorsNamingThem) {
   std::filesystem::path missing = dir_ / "missing.script";
-  EXPECT_EQ(LoadScript(missing).error,
-            "Cannot read script '" + missing.string() + "': No such file or directory");
-  EXPECT_EQ(LoadScript(dir_).error, "Cannot read script '" + dir_.string() + "': Is a directory");
+  EXPECT_EQ(LoadScript(missing).errors,
+            std::vector<std::string>{"Cannot read script '" + missing.string() +
+                                     "': No such file or directory"});
+  EXPECT_EQ(LoadScript(dir_).errors,
+            std::vector<std::string>{"Cannot read script '" + dir_.string() + "': Is a directory"});
 }
 
 // Records what the script does; a crowd marker that a held joystick moves at 10 units a second
@@ -259,7 +272,7 @@ class ScriptPlayerTest : public ::testing::Test {
  protected:
   ScriptPlayer Player(std::string_view text) {
     ScriptParseResult result = ParseScript(text, "test.script");
-    EXPECT_EQ(result.error, "");
+    EXPECT_TRUE(result.errors.empty());
     return ScriptPlayer(result.commands, game_, "test.script");
   }
 

@@ -57,7 +57,7 @@ TEST_F(EventLogTest, WritesClockThenEventThenFieldsInGivenOrder) {
           R"({"frame":8,"t":1.5,"event":"paused"})"}));
 }
 
-TEST_F(EventLogTest, TimeIsRoundedToMicroseconds) {
+TEST_F(EventLogTest, TimeIsRoundedToMicrosecondsAndPrintedInItsShortestForm) {
   struct Case {
     double time;
     std::string text;
@@ -67,6 +67,10 @@ TEST_F(EventLogTest, TimeIsRoundedToMicroseconds) {
       {1.23456789, "1.234568"},
       {2.0000004, "2.0"},
       {1.0 / 3.0, "0.333333"},
+      // The JSON library alone writes these with seventeen digits
+      {4.408331, "4.408331"},
+      {4.4083310000000004, "4.408331"},
+      {265.0 / 60.0, "4.416667"},
   };
   ASSERT_TRUE(log_.Open(file_));
   for (const Case& c : cases) {
@@ -79,6 +83,22 @@ TEST_F(EventLogTest, TimeIsRoundedToMicroseconds) {
     EXPECT_EQ(lines[i], R"({"frame":0,"t":)" + cases[i].text + R"(,"event":"tick"})")
         << "time " << cases[i].time;
   }
+}
+
+TEST_F(EventLogTest, FractionalFieldsArePrintedInTheirShortestFormAndReadBackTheSame) {
+  ASSERT_TRUE(log_.Open(file_));
+  const ordered_json fields = {{"at", {4.408331, -0.1, 2.0, 1e21}},
+                               {"nested", {{"x", 0.30000000000000004}}},
+                               {"whole", 3},
+                               {"nothing", nullptr}};
+  log_.Emit("placed", fields);
+  std::vector<std::string> lines = ReadLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], R"({"frame":0,"t":0.0,"event":"placed","at":[4.408331,-0.1,2.0,1e+21],)"
+                      R"("nested":{"x":0.30000000000000004},"whole":3,"nothing":null})");
+  ordered_json read = ordered_json::parse(lines[0]);
+  EXPECT_EQ(read["at"], fields["at"]);
+  EXPECT_EQ(read["nested"], fields["nested"]);
 }
 
 TEST_F(EventLogTest, EachLineIsOnDiskBeforeClose) {

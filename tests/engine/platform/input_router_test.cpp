@@ -1,5 +1,6 @@
 // Tests for input routing to the movement joystick: pointer presses on the lower screen, held
-// keys and scripted holds reporting a drag every frame, and what the router must ignore.
+// pointers, keys and scripted holds reporting a drag every step, and what the router must
+// ignore.
 #include "engine/platform/input_router.h"
 
 #include <gtest/gtest.h>
@@ -64,22 +65,33 @@ TEST_F(InputRouterTest, APressOnTheLowerTwoThirdsGrabsTheJoystickWhereItLands) {
   }
 }
 
-TEST_F(InputRouterTest, MovesOfTheHoldingPointerDragAndOtherPointersAreIgnored) {
+TEST_F(InputRouterTest, TheHoldingPointerDragsEveryStepMovedOrNotAndOtherPointersAreIgnored) {
   router_.HandlePointer({PointerPhase::Down, {270.0f, 700.0f}, 1});
   router_.HandlePointer({PointerPhase::Move, {320.0f, 650.0f}, 1});
+  EXPECT_EQ(drags_, 0) << "a move is reported by the next step, not at once";
+  Frames(1);
+  EXPECT_EQ(drags_, 1);
   EXPECT_TRUE(Near(joystick_->Axes(), {0.5f, 0.5f}));
   router_.HandlePointer({PointerPhase::Down, {100.0f, 900.0f}, 2});
   router_.HandlePointer({PointerPhase::Move, {100.0f, 900.0f}, 2});
   router_.HandlePointer({PointerPhase::Up, {100.0f, 900.0f}, 2});
   EXPECT_TRUE(joystick_->IsHeld());
   EXPECT_EQ(joystick_->Origin(), glm::vec2(270.0f, 700.0f));
-  EXPECT_TRUE(Near(joystick_->Axes(), {0.5f, 0.5f}));
-  // A pointer holding still reports nothing between frames
+  // Holding still is still steering: one drag each step at the deflection last moved to
   Frames(3);
-  EXPECT_EQ(drags_, 1);
-  router_.HandlePointer({PointerPhase::Up, {320.0f, 650.0f}, 1});
+  EXPECT_EQ(drags_, 4);
+  EXPECT_TRUE(Near(joystick_->Axes(), {0.5f, 0.5f}));
+  // Several moves within one step make one drag, at the last of them
+  router_.HandlePointer({PointerPhase::Move, {370.0f, 700.0f}, 1});
+  router_.HandlePointer({PointerPhase::Move, {270.0f, 600.0f}, 1});
+  Frames(1);
+  EXPECT_EQ(drags_, 5);
+  EXPECT_TRUE(Near(joystick_->Axes(), {0.0f, 1.0f}));
+  router_.HandlePointer({PointerPhase::Up, {270.0f, 600.0f}, 1});
   EXPECT_EQ(ups_, 1);
   EXPECT_FALSE(joystick_->IsHeld());
+  Frames(2);
+  EXPECT_EQ(drags_, 5) << "a released joystick reports no drag";
 }
 
 TEST_F(InputRouterTest, HeldKeysDeflectFullyAndReportADragEveryFrame) {
@@ -129,8 +141,8 @@ TEST_F(InputRouterTest, APointerHoldingTheJoystickKeepsItAgainstTheKeys) {
   router_.HandlePointer({PointerPhase::Down, {270.0f, 700.0f}});
   router_.SetKey(Key::D, true);
   Frames(2);
-  EXPECT_TRUE(Near(joystick_->Axes(), {0.0f, 0.0f}));
-  EXPECT_EQ(drags_, 0);
+  EXPECT_TRUE(Near(joystick_->Axes(), {0.0f, 0.0f})) << "the still pointer, not the key";
+  EXPECT_EQ(drags_, 2);
   router_.HandlePointer({PointerPhase::Up, {270.0f, 700.0f}});
   Frames(1);
   EXPECT_TRUE(Near(joystick_->Axes(), {1.0f, 0.0f}));

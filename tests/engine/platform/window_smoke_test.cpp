@@ -300,6 +300,7 @@ TEST_F(WindowSmokeTest, DrawsTheJoystickOnlyWhileItIsHeld) {
   // Dragged, the handle follows the finger and the ring stays where the press landed
   glm::vec2 drag = press + glm::vec2(60.0f, 30.0f);
   input.HandlePointer({PointerPhase::Move, drag});
+  input.Update();
   Image dragged = Shoot();
   Rgb handle = Pixel(dragged, drag), origin = Pixel(dragged, press);
   EXPECT_GT(handle.r + handle.g + handle.b, origin.r + origin.g + origin.b + 150);

@@ -1,0 +1,55 @@
+// Writes what the player does (pointer, keys, joystick holds, taps on controls, pause, quit) as
+// a --script that plays the same game back: each input at the simulation step it reached the
+// game, with a wait for the steps between.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/base/input_event.h"
+
+namespace app {
+
+class InputRecorder {
+ public:
+  // The length of a step, which the waits count in
+  explicit InputRecorder(double step) : step_(step) {}
+
+  // `header` goes first, as comment lines; false, with the error logged, when the file cannot
+  // be written
+  bool Open(const std::filesystem::path& file, std::string_view header);
+
+  // `step`: how many steps the game has taken; the input reaches it before the next one
+  void Pointer(long long step, const engine::PointerEvent& event);
+  void Key(long long step, engine::Key key, bool down);
+  void HoldJoystick(long long step, glm::vec2 axes);
+  void ReleaseJoystick(long long step);
+  void Tap(long long step, std::string_view path);
+  void Pause(long long step, bool paused);
+  void Quit(long long step);
+
+ private:
+  struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+
+  void Write(long long step, std::string_view command);
+
+  double step_;
+  std::unique_ptr<std::FILE, FileCloser> file_;
+  std::string path_;
+  // A script's commands first run after the game's first step
+  long long written_ = 1;
+  std::set<long long> pointersDown_;
+  std::optional<glm::vec2> pointerAt_;
+  std::set<engine::Key> keysDown_;
+  std::optional<glm::vec2> held_;
+};
+
+}  // namespace app

@@ -1,0 +1,156 @@
+// The game's executable as a desktop player starts it: stopped by a signal, and played in a
+// window on one busy core, where frames come late and the world must still step as it does
+// headless.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/preferences.h"
+#include "support/event_file.h"
+#include "support/virtual_display.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A child process, killed at the end of the test if it is still running
+class Process {
+ public:
+  explicit Process(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  }
+  ~Process() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  void Signal(int signal) const { ::kill(pid_, signal); }
+  // The exit code; nullopt when it was killed by a signal or still runs after `patience`
+  std::optional<int> Wait(std::chrono::seconds patience = std::chrono::seconds(300)) {
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < giveUp) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        if (WIFEXITED(status)) return WEXITSTATUS(status);
+        return std::nullopt;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::nullopt;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+class DesktopProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string whyNot;
+    display_ = test_support::VirtualDisplay::Open(whyNot);
+    if (!display_) GTEST_SKIP() << "Skipped: " << whyNot;
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // The game's command line with its own data folder and event log under `name`
+  std::vector<std::string> Game(const std::string& name) const {
+    return {CREW_ESCAPE_EXECUTABLE, "--data-dir",    (folder_ / name).string(), "--events",
+            Events(name).string(),  "--content-dir", CREW_ESCAPE_CONTENT_DIR};
+  }
+  fs::path Events(const std::string& name) const { return folder_ / (name + ".jsonl"); }
+
+  const fs::path folder_ =
+      fs::temp_directory_path() / ("crew-escape-desktop-" + std::to_string(::getpid()));
+
+ private:
+  std::unique_ptr<test_support::VirtualDisplay> display_;
+};
+
+TEST_F(DesktopProcessTest, SigtermQuitsTheWindowedGameAndSavesTheProgress) {
+  Process game(Game("run"));
+  ASSERT_TRUE(game.started());
+  ASSERT_FALSE(test_support::AwaitEvent(Events("run"), "level_loaded").is_null());
+  game.Signal(SIGTERM);
+  EXPECT_EQ(game.Wait(), 0);
+  const auto events = test_support::ReadEvents(Events("run"));
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[events.size() - 2]["event"], "record_saved");
+  EXPECT_EQ(events.back()["event"], "app_quit");
+  EXPECT_EQ(engine::Preferences(folder_ / "run" / "prefs.db").GetString("r_p", "(none)"),
+            R"({"Gold":0,"Level":1})");
+}
+
+// The first core this test may run on
+std::optional<int> SomeCore() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) != 0) return std::nullopt;
+  for (int core = 0; core < CPU_SETSIZE; ++core) {
+    if (CPU_ISSET(core, &cores)) return core;
+  }
+  return std::nullopt;
+}
+
+// A fight of the kept playthroughs (long-range weapons clear a guard), headless and then in a
+// window that shares one core with a busy loop: late frames are caught up in the same steps, so
+// the same things happen in the same frames
+TEST_F(DesktopProcessTest, AKeptFightGivesTheSameEventsHeadlessAndInAWindowOnOneBusyCore) {
+  if (!test_support::FindProgram("taskset")) GTEST_SKIP() << "Skipped: taskset is missing";
+  const std::optional<int> core = SomeCore();
+  ASSERT_TRUE(core);
+  const std::vector<std::string> play = {
+      "--level", "5", "--script",
+      (fs::path(CREW_ESCAPE_PLAYTHROUGH_DIR) / "Level5.script").string()};
+
+  std::vector<std::string> headless = Game("headless");
+  headless.insert(headless.end(), play.begin(), play.end());
+  headless.push_back("--headless");
+  Process headlessRun(headless);
+  ASSERT_TRUE(headlessRun.started());
+  ASSERT_EQ(headlessRun.Wait(), 0);
+
+  const std::string pin = std::to_string(*core);
+  Process busy({"taskset", "-c", pin, "sh", "-c", "while :; do :; done"});
+  ASSERT_TRUE(busy.started());
+  std::vector<std::string> windowed = {"taskset", "-c", pin};
+  for (const std::string& argument : Game("windowed")) windowed.push_back(argument);
+  windowed.insert(windowed.end(), play.begin(), play.end());
+  windowed.insert(windowed.end(), {"--stats"});
+  Process windowedRun(windowed);
+  ASSERT_TRUE(windowedRun.started());
+  ASSERT_EQ(windowedRun.Wait(), 0);
+
+  const auto expected = test_support::ReadEvents(Events("headless"));
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(test_support::Timeline(test_support::ReadEvents(Events("windowed"))),
+            test_support::Timeline(expected));
+  bool fought = false;
+  for (const auto& event : expected) fought = fought || event["event"] == "imposter_died";
+  EXPECT_TRUE(fought) << "the script is a fight";
+}
+
+}  // namespace
