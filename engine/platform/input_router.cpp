@@ -35,7 +35,7 @@ void InputRouter::HandlePointer(const PointerEvent& event) {
   ForgetLostJoystick();
   switch (event.phase) {
     case PointerPhase::Down: {
-      if (ui_.PointerDown(event) || owner_ != Owner::None) return;
+      if (ui_.PointerDown(event) || objects_.PointerDown(event) || owner_ != Owner::None) return;
       glm::vec2 screen = Renderer::ScreenSizeOf(world_);
       if (event.position.y < screen.y * (1.0f - kJoystickArea)) return;
       VirtualJoystick* joystick = VirtualJoystick::GetJoystick(kJoystickName);
@@ -49,13 +49,13 @@ void InputRouter::HandlePointer(const PointerEvent& event) {
       return;
     }
     case PointerPhase::Move:
-      if (ui_.PointerMove(event)) return;
+      if (ui_.PointerMove(event) || objects_.PointerMove(event)) return;
       if (owner_ == Owner::Pointer && event.pointerId == pointerId_) {
         joystick_->Drag(event.position);
       }
       return;
     case PointerPhase::Up:
-      if (ui_.PointerUp(event)) return;
+      if (ui_.PointerUp(event) || objects_.PointerUp(event)) return;
       if (owner_ == Owner::Pointer && event.pointerId == pointerId_) Release();
       return;
   }
@@ -97,6 +97,7 @@ glm::vec2 InputRouter::HoldOrigin() const {
 }
 
 void InputRouter::Update() {
+  objects_.Update();
   ForgetLostJoystick();
   if (owner_ == Owner::Pointer) return;
   std::optional<glm::vec2> axes = HeldAxes();
