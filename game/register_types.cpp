@@ -30,8 +30,15 @@
 #include "game/level_data.h"
 #include "game/materials_config.h"
 #include "game/weapon_config.h"
+#include "mechanisms/door_button.h"
+#include "mechanisms/door_security.h"
+#include "mechanisms/door_trigger.h"
 #include "mechanisms/finish_trigger.h"
 #include "mechanisms/lock_controller.h"
+#include "mechanisms/may_quet_the.h"
+#include "mechanisms/object_trigger_controller.h"
+#include "mechanisms/open_door_trigger.h"
+#include "mechanisms/the_quet.h"
 #include "mechanisms/trigger_object.h"
 #include "ui/bar_coin.h"
 #include "ui/bar_room.h"
@@ -83,6 +90,13 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<FinishTrigger>("FinishTrigger");
   types.Register<TriggerObject>("TriggerObject");
   types.Register<LockController>("LockController");
+  types.Register<DoorTrigger>("DoorTrigger");
+  types.Register<DoorSecurity>("DoorSecurity");
+  types.Register<ObjectTriggerController>("ObjectTriggerController");
+  types.Register<MayQuetThe>("MayQuetThe");
+  types.Register<TheQuet>("TheQuet");
+  types.Register<OpenDoorTrigger>("OpenDoorTrigger");
+  types.Register<DoorButton>("DoorButton");
   types.Register<WeaponItem>("WeaponItem");
   types.Register<RangeWeapon>("RangeWeapon");
   types.Register<CharacterEffectDie>("CharacterEffectDie");

@@ -10,7 +10,8 @@ namespace engine {
 // Idle breathes, Run waddles, Attack nods a bare-handed blow and Die falls back. Lunge is an
 // imposter's strike; Smash, Slash, Stab and Recoil are the weapon attacks (hammer, blade, knife,
 // firearm), each landing its blow half-way. Hover and TakeOff move a vehicle: a slow float, and
-// a climb that leaves the screen.
+// a climb that leaves the screen. SlideOpen and SinkOpen open a door: its leaf slides aside
+// along its own x by a door's width, or sinks into the floor.
 enum class ClipMotion {
   None = 0,
   Idle = 1,
@@ -24,6 +25,8 @@ enum class ClipMotion {
   Slash = 9,
   Stab = 10,
   Recoil = 11,
+  SlideOpen = 12,
+  SinkOpen = 13,
 };
 
 struct MotionPose {
