@@ -20,6 +20,7 @@ class GameScriptActions : public ScriptActions {
   void ReleaseJoystick() override;
   void Screenshot(const std::filesystem::path& file) override;
   std::string Tap(std::string_view path) override;
+  std::string ScreenPointOf(std::string_view path, glm::vec2& point) override;
   std::optional<glm::vec2> CrowdPosition() override;
   std::optional<glm::vec2> ObjectPosition(std::string_view name) override;
 
