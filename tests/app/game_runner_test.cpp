@@ -19,6 +19,18 @@
 
 namespace {
 
+// How many level templates the game ships; level numbers past it start the list again
+int ShippedLevelCount() {
+  nlohmann::json data = nlohmann::json::parse(
+      std::ifstream(std::string(CREW_ESCAPE_CONTENT_DIR) + "/configs/LevelData.json"));
+  return static_cast<int>(data["fields"]["Levels"].size());
+}
+
+// The stored record of a player at that level with 350 gold
+std::string RecordAt(int level) {
+  return R"({"Gold":350,"Level":)" + std::to_string(level) + "}";
+}
+
 class GameRunnerTest : public ::testing::Test {
  protected:
   GameRunnerTest()
@@ -164,13 +176,14 @@ TEST_F(GameRunnerTest, PauseWritesTheFreshRecord) {
 }
 
 TEST_F(GameRunnerTest, AStoredRecordChoosesTheStartingLevel) {
-  Store(R"({"Gold":350,"Level":7})");
+  const int level = ShippedLevelCount() + 1;
+  Store(RecordAt(level));
   ASSERT_EQ(Play(Headless(3)), 0);
   auto loaded = First("level_loaded");
   ASSERT_FALSE(loaded.is_null());
-  EXPECT_EQ(loaded["level"], 7);
+  EXPECT_EQ(loaded["level"], level);
   EXPECT_EQ(loaded["template"], 0);
-  EXPECT_EQ(Stored(), R"({"Gold":350,"Level":7})");
+  EXPECT_EQ(Stored(), RecordAt(level));
 }
 
 TEST_F(GameRunnerTest, AStoredTextThatIsNoRecordStartsFreshAndSaysSo) {
@@ -184,9 +197,9 @@ TEST_F(GameRunnerTest, AStoredTextThatIsNoRecordStartsFreshAndSaysSo) {
 
 TEST_F(GameRunnerTest, LevelOptionPicksTheLevelToPlay) {
   auto options = Headless(2);
-  options.level = 8;
+  options.level = ShippedLevelCount() + 2;
   ASSERT_EQ(Play(options), 0);
-  EXPECT_EQ(First("level_loaded")["level"], 8);
+  EXPECT_EQ(First("level_loaded")["level"], options.level);
   EXPECT_EQ(First("level_loaded")["template"], 1) << "past the last template the list starts over";
 }
 
@@ -316,11 +329,12 @@ TEST_F(GameRunnerTest, AScreenshotCommandOfAHeadlessRunIsAnErrorAndTheScriptGoes
 }
 
 TEST_F(GameRunnerTest, DumpStateDescribesTheProgressTheMarkerAndTheCrewmates) {
-  Store(R"({"Gold":350,"Level":7})");
+  const int level = ShippedLevelCount() + 1;
+  Store(RecordAt(level));
   ASSERT_EQ(Play(Scripted("wait 0.1\nquit\n")), 0);
-  // Level 7 of six templates plays the first one again
+  // One past the last template plays the first one again
   const nlohmann::json expected = {
-      {"level", 7},
+      {"level", level},
       {"gold", 350},
       {"crowd", {{"position", {0.0, 0.0, -12.0}}}},
       {"crewmates",
@@ -337,8 +351,8 @@ TEST_F(GameRunnerTest, DumpStateDescribesTheProgressTheMarkerAndTheCrewmates) {
   EXPECT_EQ(State(), expected);
   std::ifstream file(folder_ / "state.json");
   std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  EXPECT_TRUE(
-      text.starts_with("{\n  \"level\": 7,\n  \"gold\": 350,\n  \"crowd\": {\n    \"position\""))
+  EXPECT_TRUE(text.starts_with("{\n  \"level\": " + std::to_string(level) +
+                               ",\n  \"gold\": 350,\n  \"crowd\": {\n    \"position\""))
       << text;
 }
 
