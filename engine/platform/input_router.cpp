@@ -31,6 +31,9 @@ std::optional<glm::vec2> SteeringOf(Key key) {
 
 }  // namespace
 
+InputRouter::InputRouter(World& world)
+    : world_(world), ui_(world), objects_(world, world.physics()) {}
+
 void InputRouter::HandlePointer(const PointerEvent& event) {
   ForgetLostJoystick();
   switch (event.phase) {

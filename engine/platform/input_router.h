@@ -27,7 +27,7 @@ class InputRouter {
   // The share of the screen, counted from the bottom, where a press grabs the joystick
   static constexpr float kJoystickArea = 2.0f / 3.0f;
 
-  explicit InputRouter(World& world) : world_(world), ui_(world), objects_(world) {}
+  explicit InputRouter(World& world);
 
   void HandlePointer(const PointerEvent& event);
   // While an input field has the keyboard, presses type instead of steering or reaching the

@@ -1,13 +1,14 @@
 #include "engine/platform/world_pointer.h"
 
 #include <algorithm>
+#include <exception>
 
+#include "engine/base/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/pointer_target.h"
-#include "engine/world.h"
 
 namespace engine {
 namespace {
@@ -29,7 +30,12 @@ template <class Call>
 void Deliver(const std::vector<Ref<Component>>& targets, Call call) {
   for (const Ref<Component>& target : targets) {
     if (!target || !target->isActiveAndEnabled()) continue;
-    World::Invoke([&] { call(*dynamic_cast<PointerTarget*>(target.get())); });
+    // A failing target is logged and never reaches the input loop, as other hooks
+    try {
+      call(*dynamic_cast<PointerTarget*>(target.get()));
+    } catch (const std::exception& error) {
+      Log::Error(error.what());
+    }
   }
 }
 
@@ -40,7 +46,7 @@ Collider* WorldPointer::Raycast(glm::vec2 screenPoint) const {
   for (auto camera = cameras.rbegin(); camera != cameras.rend(); ++camera) {
     Ray ray = (*camera)->ScreenPointToRay(screenPoint);
     float reach = (*camera)->farClipPlane - (*camera)->nearClipPlane;
-    std::optional<RaycastHit> hit = world_.physics().Raycast(
+    std::optional<RaycastHit> hit = physics_.Raycast(
         ray.origin, ray.direction, reach, (*camera)->cullingMask & kDefaultRaycastLayers);
     if (hit) return hit->collider;
   }

@@ -14,11 +14,13 @@
 namespace engine {
 
 class Collider;
+class PhysicsWorld;
 class World;
 
 class WorldPointer {
  public:
-  explicit WorldPointer(World& world) : world_(world) {}
+  // The world's cameras, and its physics for the rays
+  WorldPointer(const World& world, PhysicsWorld& physics) : world_(world), physics_(physics) {}
 
   // Each true when the pointer's press belongs to a world object
   bool PointerDown(const PointerEvent& event);
@@ -38,7 +40,8 @@ class WorldPointer {
   };
   Press* Find(long long pointerId);
 
-  World& world_;
+  const World& world_;
+  PhysicsWorld& physics_;
   std::vector<Press> presses_;
 };
 

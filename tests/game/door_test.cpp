@@ -110,6 +110,28 @@ TEST_F(DoorTest, ADoorMissingItsAnimatorOrZoneSaysSoOnceAndOpensNothing) {
   EXPECT_FALSE(Open());
 }
 
+TEST_F(DoorTest, WhileAMiniGameIsOpenNoPressKeyOrHoldGrabsTheJoystickAndTheMarkerStandsStill) {
+  Enter<DoorTrigger>("SwipeDoor", Body("A"));
+  engine::Transform& marker = Level().CrowdController->transform();
+  const glm::vec3 before = marker.position();
+  input_->HandlePointer({engine::PointerPhase::Down, {270.0f, 900.0f}, 3});
+  input_->HandlePointer({engine::PointerPhase::Move, {270.0f, 780.0f}, 3});
+  input_->SetKey(engine::Key::W, true);
+  input_->HoldJoystick({1.0f, 0.0f});
+  PlaySeconds(0.5f);
+  EXPECT_FALSE(GameController::Instance()->Joystick->IsHeld());
+  EXPECT_LT(glm::distance(marker.position(), before), 1e-3f);
+  input_->SetKey(engine::Key::W, false);
+  input_->ReleaseJoystick();
+  input_->HandlePointer({engine::PointerPhase::Up, {270.0f, 780.0f}, 3});
+
+  controller_->Completed();
+  input_->HoldJoystick({0.0f, 1.0f});
+  PlaySeconds(0.3f);
+  EXPECT_TRUE(GameController::Instance()->Joystick->IsHeld());
+  EXPECT_GT(marker.position().z, before.z + 1.0f) << "steers again once solved";
+}
+
 TEST_F(DoorTest, ALevelLoadedUnderAnOpenMiniGameClosesItWithoutCallingTheOldDoor) {
   Enter<DoorTrigger>("SwipeDoor", Body("A"));
   ASSERT_TRUE(Open());
