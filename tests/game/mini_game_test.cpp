@@ -147,6 +147,41 @@ TEST_F(MiniGameControllerTest, CompletedWithoutACallbackStillClosesAndUnfreezes)
   }
 }
 
+TEST_F(MiniGameControllerTest, AMissingPartOfTheViewIsOneErrorAndTheCrowdStaysFree) {
+  struct Case {
+    bool camera, reader, panel;
+    const char* door;
+    std::string error;
+  };
+  const Case cases[] = {
+      {false, true, true, "SwipeDoor",
+       "ObjectTriggerController 'ObjectTriggerController' has no Camera; the swipe mini-game "
+       "cannot open"},
+      {true, false, true, "SwipeDoor",
+       "ObjectTriggerController 'ObjectTriggerController' has no MayQuetThe; the swipe "
+       "mini-game cannot open"},
+      {true, true, false, "SwitchDoor",
+       "ObjectTriggerController 'ObjectTriggerController' has no OpenDoorTrigger; the buttons "
+       "mini-game cannot open"},
+  };
+  const auto camera = controller_->Camera;
+  const auto reader = controller_->MayQuetThe;
+  const auto panel = controller_->OpenDoorTrigger;
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.error);
+    controller_->Camera = entry.camera ? camera : nullptr;
+    controller_->MayQuetThe = entry.reader ? reader : nullptr;
+    controller_->OpenDoorTrigger = entry.panel ? panel : nullptr;
+    engine::LogCapture log;
+    Enter<DoorTrigger>(entry.door, Body("A"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, entry.error));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(Free());
+    EXPECT_FALSE(camera->gameObject().activeSelf());
+  }
+  EXPECT_TRUE(Events().empty());
+}
+
 class ButtonPanelTest : public DoorFixture {
  protected:
   void SetUp() override {
@@ -208,15 +243,28 @@ TEST_F(ButtonPanelTest, APressThatLeavesTheButtonBeforeReleaseIsNoTap) {
   EXPECT_FALSE(Button(0).IsCompleted);
 }
 
-TEST_F(ButtonPanelTest, AnEmptyPanelIsSolvedByItsFirstCheck) {
-  Panel().buttons.clear();
-  // No button can call it; a button wired by nobody moves and counts as pressed alone
+TEST_F(ButtonPanelTest, AMissingButtonIsReportedAndCountsAsPressed) {
+  Panel().buttons[1] = nullptr;
+  engine::LogCapture log;
+  Enter<DoorTrigger>("SwitchDoor", Body("B"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           "OpenDoorTrigger 'ButtonPanel': buttons[1] is missing; it counts as "
+                           "pressed"));
+  TapButton(0);
+  TapButton(2);
+  PlaySeconds(0.5f);
+  EXPECT_FALSE(Open());
+  EXPECT_TRUE(Door<DoorTrigger>("SwitchDoor").IsCompleted);
+}
+
+TEST_F(ButtonPanelTest, AButtonNoPanelWiredMovesAndCountsAsPressedCallingNothing) {
   DoorButton& loose = *world_->FindObjectsOfType<DoorButton>()[0];
   loose.callback = nullptr;
-  TapButton(0);
+  Tap(loose.transform());
   PlaySeconds(0.5f);
   EXPECT_TRUE(loose.IsCompleted);
   EXPECT_TRUE(Open()) << "nothing called the panel";
+  EXPECT_FALSE(Panel().IsCompleted);
 }
 
 }  // namespace
