@@ -3,6 +3,10 @@
 #include "actors/crowd_controller.h"
 #include "actors/level_controller.h"
 #include "app/game_runner.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/object_path.h"
 #include "game/game_controller.h"
 #include "sdk/ads/ad_mediation_sdk.h"
 #include "services/ads/ad_manager.h"
@@ -76,6 +80,33 @@ void GameScriptActions::Screenshot(const std::filesystem::path& file) {
 
 std::string GameScriptActions::Tap(std::string_view path) {
   return runner_.Tap(path);
+}
+
+std::string GameScriptActions::ScreenPointOf(std::string_view path, glm::vec2& point) {
+  engine::GameObject* object = engine::FindObjectByPath(runner_.world(), path);
+  if (!object) return "there is no such object";
+  if (!object->activeInHierarchy()) return "the object is inactive";
+  auto* collider = object->GetComponent<engine::Collider>();
+  if (!collider || !collider->enabled()) return "the object has no collider to press";
+  const glm::vec3 center = collider->transform().TransformPoint(collider->center());
+  const glm::vec2 screen = engine::Renderer::ScreenSizeOf(runner_.world());
+  // The topmost camera that shows it, as a finger would see it
+  std::vector<engine::Camera*> cameras = engine::Camera::DrawOrder(runner_.world());
+  for (auto camera = cameras.rbegin(); camera != cameras.rend(); ++camera) {
+    if (!(*camera)->Sees(object->layer())) continue;
+    const glm::vec3 seen = (*camera)->WorldToScreenPoint(center);
+    if (seen.z <= 0.0f || seen.x < 0.0f || seen.y < 0.0f || seen.x > screen.x ||
+        seen.y > screen.y) {
+      continue;
+    }
+    point = glm::vec2(seen);
+    engine::Collider* hit = runner_.input().objects().Raycast(point);
+    if (hit != collider) {
+      return hit ? "it is behind '" + hit->name() + "'" : "a press there reaches nothing";
+    }
+    return {};
+  }
+  return "no camera shows it";
 }
 
 std::optional<glm::vec2> GameScriptActions::CrowdPosition() {

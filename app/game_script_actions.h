@@ -22,6 +22,7 @@ class GameScriptActions : public ScriptActions {
   void SetNetwork(bool on) override;
   void ShowBanner(bool shown) override;
   std::string Tap(std::string_view path) override;
+  std::string ScreenPointOf(std::string_view path, glm::vec2& point) override;
   std::optional<glm::vec2> CrowdPosition() override;
   std::optional<glm::vec2> ObjectPosition(std::string_view name) override;
 

@@ -175,6 +175,19 @@ std::string OnOff(std::string_view name, Arguments args, ScriptCommand& command)
   return {};
 }
 
+std::string PixelOffset(std::string_view name, Arguments args, ScriptCommand& command) {
+  if (args.size() < 2) return fmt::format("{} needs DX and DY in screen pixels", name);
+  if (args.size() > 2) return fmt::format("{} takes two numbers, got {}", name, args.size());
+  return Pair(name, "DX", "DY", args, command);
+}
+
+std::string WorldObjectPath(std::string_view name, Arguments args, ScriptCommand& command) {
+  if (args.empty()) return fmt::format("{} needs an object path such as ButtonPanel/Button1", name);
+  if (args.size() > 1) return fmt::format("{} takes one object path, got {}", name, args.size());
+  command.text = args[0];
+  return {};
+}
+
 struct CommandSyntax {
   std::string_view name;
   // The parser may refine it (pointer down, move, up)
@@ -198,6 +211,10 @@ constexpr CommandSyntax kCommands[] = {
     {"tap", Kind::Tap, ObjectPath},
     {"network", Kind::Network, OnOff},
     {"banner", Kind::Banner, OnOff},
+    {"press-object", Kind::PressObject, WorldObjectPath},
+    {"release-object", Kind::ReleaseObject, NoArguments},
+    {"tap-object", Kind::TapObject, WorldObjectPath},
+    {"drag-by", Kind::DragBy, PixelOffset},
 };
 
 const CommandSyntax* FindCommand(std::string_view name) {

@@ -30,14 +30,20 @@ struct ScriptCommand {
     Tap,
     Network,
     Banner,
+    PressObject,
+    ReleaseObject,
+    TapObject,
+    DragBy,
   };
   Kind kind = Kind::Wait;
   // wait: the seconds to wait; goto, goto-object: the timeout
   double seconds = 0;
-  // pointer: screen pixels; joystick: the deflection; goto: the world point (x, z)
+  // pointer: screen pixels; joystick: the deflection; goto: the world point (x, z); drag-by:
+  // the pixels to move by
   glm::vec2 point{0.0f};
   engine::Key key = engine::Key::W;
-  // goto-object: the object's name; screenshot: the file; tap: the UI element's object path
+  // goto-object: the object's name; screenshot: the file; tap: the UI element's object path;
+  // press-object, tap-object: the world object's path
   std::string text;
   // network: whether the device gets a connection; banner: whether it is shown
   bool on = false;

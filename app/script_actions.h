@@ -32,6 +32,12 @@ class ScriptActions {
   // Clicks the UI element at the object path; why it could not, empty when it did
   virtual std::string Tap(std::string_view /*path*/) { return {}; }
 
+  // Where a press lands on the world object at the object path, in screen pixels; why it
+  // cannot be pressed, empty when it can
+  virtual std::string ScreenPointOf(std::string_view /*path*/, glm::vec2& /*point*/) {
+    return "no world";
+  }
+
   // The crowd marker's ground position, world (x, z); nullopt while there is no level
   virtual std::optional<glm::vec2> CrowdPosition() { return std::nullopt; }
   // The ground position of the first object of that name in the current level, depth first

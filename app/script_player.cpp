@@ -68,6 +68,17 @@ void ScriptPlayer::Step(double gameTime) {
       case Kind::Screenshot:
         actions_.Screenshot(command.text);
         break;
+      case Kind::PressObject:
+      case Kind::TapObject:
+        PressObject(command);
+        break;
+      case Kind::ReleaseObject:
+        actions_.Pointer({.phase = engine::PointerPhase::Up, .position = pointer_});
+        break;
+      case Kind::DragBy:
+        pointer_ += command.point;
+        actions_.Pointer({.phase = engine::PointerPhase::Move, .position = pointer_});
+        break;
       case Kind::Tap:
         if (std::string why = actions_.Tap(command.text); !why.empty()) {
           Fail(command, fmt::format("tap {}: {}", command.text, why));
@@ -111,6 +122,21 @@ bool ScriptPlayer::Steer(const ScriptCommand& command, double gameTime) {
   // Without a level there is nothing to steer, but the time still runs out
   if (crowd) actions_.HoldJoystick(glm::normalize(target - *crowd));
   return true;
+}
+
+void ScriptPlayer::PressObject(const ScriptCommand& command) {
+  glm::vec2 point(0.0f);
+  if (std::string why = actions_.ScreenPointOf(command.text, point); !why.empty()) {
+    Fail(command,
+         fmt::format("{} {}: {}", command.kind == Kind::TapObject ? "tap-object" : "press-object",
+                     command.text, why));
+    return;
+  }
+  pointer_ = point;
+  actions_.Pointer({.phase = engine::PointerPhase::Down, .position = pointer_});
+  if (command.kind == Kind::TapObject) {
+    actions_.Pointer({.phase = engine::PointerPhase::Up, .position = pointer_});
+  }
 }
 
 void ScriptPlayer::EndGoto() {

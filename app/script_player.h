@@ -30,6 +30,8 @@ class ScriptPlayer {
   // True while the goto still steers
   bool Steer(const ScriptCommand& command, double gameTime);
   void EndGoto();
+  // Presses (and for tap-object releases) the pointer where the object is seen
+  void PressObject(const ScriptCommand& command);
   void Fail(const ScriptCommand& command, std::string_view message) const;
 
   std::vector<ScriptCommand> commands_;

@@ -31,6 +31,9 @@
 #include "game/materials_config.h"
 #include "game/weapon_config.h"
 #include "mechanisms/door_laser.h"
+#include "mechanisms/door_button.h"
+#include "mechanisms/door_security.h"
+#include "mechanisms/door_trigger.h"
 #include "mechanisms/finish_trigger.h"
 #include "mechanisms/laser_line.h"
 #include "mechanisms/laser_trigger.h"
@@ -38,6 +41,10 @@
 #include "mechanisms/path_finder.h"
 #include "mechanisms/trap_object.h"
 #include "mechanisms/trap_trigger.h"
+#include "mechanisms/may_quet_the.h"
+#include "mechanisms/object_trigger_controller.h"
+#include "mechanisms/open_door_trigger.h"
+#include "mechanisms/the_quet.h"
 #include "mechanisms/trigger_object.h"
 #include "sdk/ads/register_ads_sdk_types.h"
 #include "services/ads/ad_manager.h"
@@ -99,6 +106,13 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<TrapObject>("TrapObject");
   types.Register<LockController>("LockController");
   types.Register<PathFinder>("PathFinder");
+  types.Register<DoorTrigger>("DoorTrigger");
+  types.Register<DoorSecurity>("DoorSecurity");
+  types.Register<ObjectTriggerController>("ObjectTriggerController");
+  types.Register<MayQuetThe>("MayQuetThe");
+  types.Register<TheQuet>("TheQuet");
+  types.Register<OpenDoorTrigger>("OpenDoorTrigger");
+  types.Register<DoorButton>("DoorButton");
   types.Register<WeaponItem>("WeaponItem");
   types.Register<RangeWeapon>("RangeWeapon");
   types.Register<CharacterEffectDie>("CharacterEffectDie");

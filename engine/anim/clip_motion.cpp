@@ -12,6 +12,9 @@ namespace {
 constexpr glm::vec3 kRight{1.0f, 0.0f, 0.0f};
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 kForward{0.0f, 0.0f, 1.0f};
+// How far a door's leaf moves to clear the passage
+constexpr float kDoorWidth = 2.4f;
+constexpr float kDoorHeight = 2.3f;
 // Where the weapon attacks land their blow
 constexpr float kBlow = 0.5f;
 
@@ -72,6 +75,12 @@ MotionPose PoseAt(ClipMotion motion, float phase, const glm::quat& rest) {
       pose.turn = Pitch(-25.0f * phase);
       break;
     }
+    case ClipMotion::SlideOpen:
+      pose.offset = rest * glm::vec3(kDoorWidth * Ramp(phase, 0.0f, 1.0f), 0.0f, 0.0f);
+      break;
+    case ClipMotion::SinkOpen:
+      pose.offset.y = -kDoorHeight * Ramp(phase, 0.0f, 1.0f);
+      break;
     case ClipMotion::Smash: {
       // Rears back with the hammer raised, then slams it down in front
       const float windUp = Ramp(phase, 0.0f, 0.35f);

@@ -11,7 +11,8 @@ namespace engine {
 // imposter's strike; Smash, Slash, Stab and Recoil are the weapon attacks (hammer, blade, knife,
 // firearm), each landing its blow half-way. Hover and TakeOff move a vehicle: a slow float, and
 // a climb that leaves the screen. Move blends between the clip's two authored poses (a plate
-// sinking, spikes rising, a door swinging open).
+// sinking, spikes rising). SlideOpen and SinkOpen open a door: its leaf slides aside along
+// its own x by a door's width, or sinks into the floor.
 enum class ClipMotion {
   None = 0,
   Idle = 1,
@@ -26,6 +27,8 @@ enum class ClipMotion {
   Stab = 10,
   Recoil = 11,
   Move = 12,
+  SlideOpen = 13,
+  SinkOpen = 14,
 };
 
 // An authored pose of a Move clip, relative to the model's rest pose

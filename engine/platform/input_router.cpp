@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/physics/physics_world.h"
 #include "engine/platform/keyboard.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/object_world.h"
@@ -32,11 +33,14 @@ std::optional<glm::vec2> SteeringOf(Key key) {
 
 }  // namespace
 
+InputRouter::InputRouter(ObjectWorld& world)
+    : world_(world), ui_(world), objects_(world, world.require<PhysicsWorld>()) {}
+
 void InputRouter::HandlePointer(const PointerEvent& event) {
   ForgetLostJoystick();
   switch (event.phase) {
     case PointerPhase::Down: {
-      if (ui_.PointerDown(event) || owner_ != Owner::None) return;
+      if (ui_.PointerDown(event) || objects_.PointerDown(event) || owner_ != Owner::None) return;
       glm::vec2 screen = Renderer::ScreenSizeOf(world_);
       if (event.position.y < screen.y * (1.0f - kJoystickArea)) return;
       VirtualJoystick* joystick = VirtualJoystick::GetJoystick(kJoystickName);
@@ -51,12 +55,12 @@ void InputRouter::HandlePointer(const PointerEvent& event) {
       return;
     }
     case PointerPhase::Move:
-      if (ui_.PointerMove(event)) return;
+      if (ui_.PointerMove(event) || objects_.PointerMove(event)) return;
       // The drag is reported by the next step, as for a pointer holding still
       if (owner_ == Owner::Pointer && event.pointerId == pointerId_) pointerAt_ = event.position;
       return;
     case PointerPhase::Up:
-      if (ui_.PointerUp(event)) return;
+      if (ui_.PointerUp(event) || objects_.PointerUp(event)) return;
       if (owner_ == Owner::Pointer && event.pointerId == pointerId_) Release();
       return;
   }
@@ -98,6 +102,7 @@ glm::vec2 InputRouter::HoldOrigin() const {
 }
 
 void InputRouter::Update() {
+  objects_.Update();
   ForgetLostJoystick();
   if (owner_ == Owner::Pointer) {
     joystick_->Drag(pointerAt_);

@@ -1,5 +1,6 @@
-// Turns pointer and key input into UI presses and the movement joystick's presses, drags and
-// releases. A press on the UI goes to the UI alone; any other press on the lower part of the
+// Turns pointer and key input into UI presses, presses on world objects and the movement
+// joystick's presses, drags and releases. A press on the UI goes to the UI alone; then one on a
+// world object that takes presses goes to that object; any other press on the lower part of the
 // screen grabs the joystick where it lands; the movement keys, or a scripted hold, deflect it
 // fully. Whoever holds the joystick, it reports a drag every step, moved or not: a finger on a
 // phone is never still, and a held mouse must steer the same. Every key also reaches the
@@ -12,6 +13,7 @@
 #include <set>
 
 #include "engine/base/input_event.h"
+#include "engine/platform/world_pointer.h"
 #include "engine/scene/object.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/virtual_joystick.h"
@@ -26,7 +28,7 @@ class InputRouter {
   // The share of the screen, counted from the bottom, where a press grabs the joystick
   static constexpr float kJoystickArea = 2.0f / 3.0f;
 
-  explicit InputRouter(ObjectWorld& world) : world_(world), ui_(world) {}
+  explicit InputRouter(ObjectWorld& world);
 
   void HandlePointer(const PointerEvent& event);
   // While an input field has the keyboard, presses type instead of steering or reaching the
@@ -34,10 +36,12 @@ class InputRouter {
   void SetKey(Key key, bool down);
   void HandleText(const TextInputEvent& event) { ui_.HandleText(event); }
   EventSystem& ui() { return ui_; }
+  WorldPointer& objects() { return objects_; }
   // Holds the joystick at `axes` (each -1 to 1, y up) the way the keys do, until released
   void HoldJoystick(glm::vec2 axes);
   void ReleaseJoystick();
-  // Once per simulation step, before the world's: whoever holds the joystick reports its drag
+  // Once per simulation step, before the world's: whoever holds the joystick reports its drag,
+  // and presses on world objects report theirs
   void Update();
 
   // Where a held deflection presses the joystick: low on the screen, in the middle
@@ -53,6 +57,7 @@ class InputRouter {
 
   ObjectWorld& world_;
   EventSystem ui_;
+  WorldPointer objects_;
   Owner owner_ = Owner::None;
   long long pointerId_ = 0;
   // Where the pointer holding the joystick last was, in screen pixels

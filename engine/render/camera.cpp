@@ -49,6 +49,16 @@ Camera* Camera::Main(const ObjectWorld& world) {
   return first;
 }
 
+std::vector<Camera*> Camera::DrawOrder(const ObjectWorld& world) {
+  std::vector<Camera*> cameras;
+  for (Camera* camera : world.FindObjectsOfType<Camera>()) {
+    if (camera->enabled()) cameras.push_back(camera);
+  }
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return cameras;
+}
+
 glm::vec2 Camera::pixelSize() const {
   return Renderer::ScreenSizeOf(objectWorld());
 }

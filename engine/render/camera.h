@@ -1,12 +1,16 @@
 // A view of the world: perspective or orthographic projection from its object's pose, looking
 // along the object's +z. Screen points are pixels with x right and y down, as pointer input
 // reports them. This is the one place where world conventions turn into GL's clip space.
+// Several cameras may be active: they draw in order of depth, each the layers of its culling
+// mask, and a later one either clears the screen or draws over what is there.
 #pragma once
 
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 #include "engine/base/ray.h"
 #include "engine/scene/component.h"
@@ -14,6 +18,10 @@
 namespace engine {
 
 class ObjectWorld;
+
+// What a camera does to the screen before it draws: fill it with its background colour, or
+// keep the colours of the cameras drawn before it and clear only the depth
+enum class CameraClearFlags { SolidColor = 0, Depth = 1 };
 
 class Camera : public Component {
  public:
@@ -25,12 +33,22 @@ class Camera : public Component {
   // Half the view's height in world units, when orthographic
   float orthographicSize = 5.0f;
   glm::vec4 backgroundColor{0.094f, 0.11f, 0.17f, 1.0f};
+  CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+  // Higher draws later, over the lower ones, and is first to be touched
+  float depth = 0.0f;
+  // The layers it draws and its pointer rays can hit
+  uint32_t cullingMask = 0xFFFFFFFFu;
 
   // The first enabled camera tagged "MainCamera", in the order cameras were enabled; null
   // without one
   static Camera* main();
   // What the renderer draws with: main() of that world, else its first active camera
   static Camera* Main(const ObjectWorld& world);
+  // The world's enabled cameras of active objects, lowest depth first (creation order breaks
+  // ties): the order they draw in
+  static std::vector<Camera*> DrawOrder(const ObjectWorld& world);
+
+  bool Sees(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u); }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -57,6 +75,9 @@ class Camera : public Component {
     v("orthographic", orthographic);
     v("orthographicSize", orthographicSize);
     v("backgroundColor", backgroundColor);
+    v("clearFlags", clearFlags);
+    v("depth", depth);
+    v("cullingMask", cullingMask);
   }
 
  private:

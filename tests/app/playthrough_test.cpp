@@ -92,6 +92,15 @@ TEST_P(PlaythroughTest, TheKeptScriptWinsTheLevel) {
 
   const int crewmates = CrewmatesOf(level);
   EXPECT_EQ(Events("crewmate_finished").size(), static_cast<size_t>(crewmates));
+  // A door's mini-game opens again at every entry; the last one opened was solved, and each
+  // solving opened a door
+  auto opened = Events("minigame_opened");
+  auto solved = Events("minigame_solved");
+  if (!opened.empty()) {
+    ASSERT_FALSE(solved.empty());
+    EXPECT_GE(solved.back()["frame"], opened.back()["frame"]);
+  }
+  EXPECT_EQ(Events("door_opened").size(), solved.size());
   auto shown = Events("panel_shown");
   auto completed = std::find_if(shown.begin(), shown.end(),
                                 [](const auto& e) { return e["panel"] == "Completed"; });

@@ -87,6 +87,15 @@ TEST(ParseScript, InputAndGotoCommands) {
       {"goto-object Crewmate1 5", Kind::GotoObject, {0, 0}, Key::W, "Crewmate1", 5},
       {"screenshot shots/first.png", Kind::Screenshot, {0, 0}, Key::W, "shots/first.png", 0},
       {"tap PanelLose/Retry", Kind::Tap, {0, 0}, Key::W, "PanelLose/Retry", 0},
+      {"press-object CardReader/Slot/Card",
+       Kind::PressObject,
+       {0, 0},
+       Key::W,
+       "CardReader/Slot/Card",
+       0},
+      {"tap-object Button2", Kind::TapObject, {0, 0}, Key::W, "Button2", 0},
+      {"release-object", Kind::ReleaseObject, {0, 0}, Key::W, "", 0},
+      {"drag-by 0 -120.5", Kind::DragBy, {0, -120.5}, Key::W, "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -163,6 +172,13 @@ TEST(ParseScript, ABadLineIsAnErrorNamingItAndLeavesNoCommands) {
       {"network", "level1.script:1: network takes on or off"},
       {"network up", "level1.script:1: network takes on or off"},
       {"banner on off", "level1.script:1: banner takes on or off"},
+      {"press-object",
+       "level1.script:1: press-object needs an object path such as "
+       "ButtonPanel/Button1"},
+      {"tap-object A B", "level1.script:1: tap-object takes one object path, got 2"},
+      {"release-object Card", "level1.script:1: release-object takes no arguments, got 1"},
+      {"drag-by 5", "level1.script:1: drag-by needs DX and DY in screen pixels"},
+      {"drag-by 5 x", "level1.script:1: drag-by needs a number for DY, got 'x'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -248,6 +264,11 @@ class FakeGame : public ScriptActions {
   std::string Tap(std::string_view path) override {
     calls.push_back("tap " + std::string(path));
     return path == "Missing/Button" ? "there is no such object" : "";
+  }
+  std::string ScreenPointOf(std::string_view path, glm::vec2& point) override {
+    if (path == "Hidden/Card") return "the object is inactive";
+    point = {100.0f, 200.0f};
+    return {};
   }
   std::optional<glm::vec2> CrowdPosition() override { return crowd; }
   std::optional<glm::vec2> ObjectPosition(std::string_view name) override {
@@ -391,6 +412,21 @@ TEST_F(ScriptPlayerTest, TapsReachTheGameAndAFailedOneIsAnErrorLineThatGoesOn) {
   EXPECT_EQ(calls_, (std::vector<std::string>{"tap MainPanel/Play", "tap Missing/Button", "quit"}));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
                            "test.script:2: tap Missing/Button: there is no such object"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+}
+
+TEST_F(ScriptPlayerTest, ObjectPressesLandWhereTheObjectIsSeenAndDragFromThere) {
+  engine::LogCapture log;
+  ScriptPlayer player = Player(
+      "press-object Reader/Card\ndrag-by 0 120\ndrag-by 5 -20\nrelease-object\n"
+      "tap-object Hidden/Card\ntap-object Panel/Button1\npointer move 1 2\nquit");
+  Play(player);
+  EXPECT_EQ(calls_, (std::vector<std::string>{"pointer down 100 200", "pointer move 100 320",
+                                              "pointer move 105 300", "pointer up 105 300",
+                                              "pointer down 100 200", "pointer up 100 200",
+                                              "pointer move 1 2", "quit"}));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           "test.script:5: tap-object Hidden/Card: the object is inactive"));
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
 }
 

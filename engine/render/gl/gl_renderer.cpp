@@ -86,13 +86,27 @@ void GlRenderer::Render(ObjectWorld& world) {
   glm::ivec2 size = ScreenSize();
   // A minimised window has nothing to draw into
   if (size.x <= 0 || size.y <= 0 || !target_.Resize(size)) return;
-  Camera* camera = Camera::Main(world);
+  std::vector<Camera*> cameras = Camera::DrawOrder(world);
   target_.Bind();
-  glm::vec4 background = camera ? camera->backgroundColor : kBackdrop;
+  glm::vec4 background = cameras.empty() ? kBackdrop : cameras.front()->backgroundColor;
   glClearColor(background.r, background.g, background.b, background.a);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (camera) DrawScene(world, *camera);
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    const Camera& camera = *cameras[i];
+    if (i > 0) {
+      target_.Bind();
+      glDepthMask(GL_TRUE);
+      GLbitfield clear = GL_DEPTH_BUFFER_BIT;
+      if (camera.clearFlags == CameraClearFlags::SolidColor) {
+        glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b,
+                     camera.backgroundColor.a);
+        clear |= GL_COLOR_BUFFER_BIT;
+      }
+      glClear(clear);
+    }
+    DrawScene(world, camera);
+  }
   target_.Bind();
   ui_.Draw(BuildUiDrawList(world), size, textures_, world.resources());
   target_.BlitToWindow();
@@ -111,7 +125,9 @@ void GlRenderer::DrawScene(ObjectWorld& world, const Camera& camera) {
 
   std::vector<MeshRenderer*> renderers;
   for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
-    if (renderer->enabled() && renderer->mesh()) renderers.push_back(renderer);
+    if (renderer->enabled() && renderer->mesh() && camera.Sees(renderer->gameObject().layer())) {
+      renderers.push_back(renderer);
+    }
   }
   Light* light = nullptr;
   for (Light* candidate : world.FindObjectsOfType<Light>()) {
@@ -183,7 +199,7 @@ void GlRenderer::DrawScene(ObjectWorld& world, const Camera& camera) {
   std::vector<DynamicVertex> opaqueLines;
   std::vector<Transparent> texturedLines;
   for (LineRenderer* line : world.FindObjectsOfType<LineRenderer>()) {
-    if (!line->enabled()) continue;
+    if (!line->enabled() || !camera.Sees(line->gameObject().layer())) continue;
     const Material* material = line->material;
     const bool textured = material && !material->texture.empty();
     if (!IsTransparent(*line) && !textured) {
@@ -203,7 +219,10 @@ void GlRenderer::DrawScene(ObjectWorld& world, const Camera& camera) {
   }
 
   for (ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>()) {
-    if (!system->enabled() || system->particleCount() == 0) continue;
+    if (!system->enabled() || system->particleCount() == 0 ||
+        !camera.Sees(system->gameObject().layer())) {
+      continue;
+    }
     Transparent& item = transparent.emplace_back();
     item.depth = depthOf(system->transform().position());
     item.round = true;

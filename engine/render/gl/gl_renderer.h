@@ -1,7 +1,7 @@
-// Draws the world into a window with OpenGL 3.3: the main camera's view of the mesh renderers
-// (lit or unlit, coloured, textured, transparent ones blended back to front), the first active
-// directional light with a soft shadow, line ribbons, particles, then the UI canvases and the
-// held joysticks over them.
+// Draws the world into a window with OpenGL 3.3: each active camera's view, in order of depth,
+// of the mesh renderers on the layers it sees (lit or unlit, coloured, textured, transparent
+// ones blended back to front), the first active directional light with a soft shadow, line
+// ribbons, particles, then the UI canvases and the held joysticks over them.
 #pragma once
 
 #include <glm/mat4x4.hpp>

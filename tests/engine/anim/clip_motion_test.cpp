@@ -95,3 +95,26 @@ TEST(ClipMotionTest, TheWeaponSwingsDifferFromEachOtherAtTheBlow) {
 }
 
 }  // namespace
+
+TEST(ClipMotionTest, ADoorLeafSlidesAlongItsOwnSideOrSinksClearOfThePassageWithoutTurning) {
+  const glm::vec3 side = kRest * glm::vec3(1, 0, 0);
+  struct Case {
+    ClipMotion motion;
+    glm::vec3 direction;
+  };
+  for (const Case& entry :
+       {Case{ClipMotion::SlideOpen, side}, Case{ClipMotion::SinkOpen, glm::vec3(0, -1, 0)}}) {
+    SCOPED_TRACE(static_cast<int>(entry.motion));
+    float last = -1.0f;
+    for (const MotionPose& pose : Samples(entry.motion)) {
+      const float along = glm::dot(pose.offset, entry.direction);
+      EXPECT_GE(along, last);
+      EXPECT_NEAR(glm::length(pose.offset), std::abs(along), 1e-4f);
+      EXPECT_NEAR(glm::dot(pose.turn * glm::vec3(0, 0, 1), glm::vec3(0, 0, 1)), 1.0f, 1e-5f);
+      last = along;
+    }
+    EXPECT_NEAR(glm::dot(PoseAt(entry.motion, 0.0f, kRest).offset, entry.direction), 0.0f, 1e-5f);
+    // Past two units: a leaf as wide or as tall as the door is out of the way
+    EXPECT_GT(last, 2.0f);
+  }
+}

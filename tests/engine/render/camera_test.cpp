@@ -115,5 +115,24 @@ TEST_F(CameraTest, TheMainCameraIsTheEnabledOneTaggedSoElseTheFirst) {
   EXPECT_EQ(Camera::Main(world_), nullptr);
 }
 
+TEST_F(CameraTest, CamerasDrawByDepthWhileTheirObjectsAreActiveEachSeeingItsLayers) {
+  Camera& level = MakeCamera({0, 0, -5}, glm::vec3(0.0f));
+  Camera& overlay = MakeCamera({0, 0, -6}, glm::vec3(0.0f));
+  Camera& under = MakeCamera({0, 0, -7}, glm::vec3(0.0f));
+  overlay.depth = 1.0f;
+  under.depth = -1.0f;
+  EXPECT_EQ(Camera::DrawOrder(world_), (std::vector<Camera*>{&under, &level, &overlay}));
+  overlay.gameObject().SetActive(false);
+  under.SetEnabled(false);
+  EXPECT_EQ(Camera::DrawOrder(world_), (std::vector<Camera*>{&level}));
+  overlay.gameObject().SetActive(true);
+  EXPECT_EQ(Camera::DrawOrder(world_), (std::vector<Camera*>{&level, &overlay}));
+
+  overlay.cullingMask = 1u << 5;
+  for (int layer : {-1, 0, 4, 6, 31, 32}) EXPECT_FALSE(overlay.Sees(layer)) << layer;
+  EXPECT_TRUE(overlay.Sees(5));
+  EXPECT_TRUE(level.Sees(0) && level.Sees(31));
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,0 +1,84 @@
+#include "mechanisms/object_trigger_controller.h"
+
+#include "actors/crowd_controller.h"
+#include "actors/level_controller.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/game_object.h"
+#include "game/game_controller.h"
+#include "game/game_enums.h"
+#include "mechanisms/may_quet_the.h"
+#include "mechanisms/open_door_trigger.h"
+
+void ObjectTriggerController::Init() {
+  if (Camera) Camera->gameObject().SetActive(false);
+  engine::Ref<ObjectTriggerController> self(this);
+  sceneState_ =
+      engine::MessageBroker::Default().Subscribe<StateScene>([self](const StateScene& state) {
+        if (self && state == StateScene::Main) self->CloseForNewLevel();
+      });
+}
+
+void ObjectTriggerController::OnDestroy() {
+  sceneState_.Dispose();
+}
+
+bool ObjectTriggerController::Open(std::function<void()> callback, const std::string& kind,
+                                   bool needsReader) {
+  const char* missing = !Camera                            ? "Camera"
+                        : needsReader && !MayQuetThe       ? "MayQuetThe"
+                        : !needsReader && !OpenDoorTrigger ? "OpenDoorTrigger"
+                                                           : nullptr;
+  if (missing) {
+    engine::Log::Error("ObjectTriggerController '" + name() + "' has no " + missing + "; the " +
+                       kind + " mini-game cannot open");
+    return false;
+  }
+  engine::MessageBroker::Default().Publish(TypeGamePlay::Object);
+  ChangeStateJoystick(false);
+  Callback = std::move(callback);
+  Camera->gameObject().SetActive(true);
+  openKind_ = kind;
+  world().events().Emit("minigame_opened", {{"kind", kind}});
+  return true;
+}
+
+void ObjectTriggerController::HienThiQuetThe(std::function<void()> callback) {
+  if (!Open(std::move(callback), "swipe", true)) return;
+  MayQuetThe->Init();
+}
+
+void ObjectTriggerController::HienThiMoKhoaCua(std::function<void()> callback) {
+  if (!Open(std::move(callback), "buttons", false)) return;
+  if (MayQuetThe) MayQuetThe->gameObject().SetActive(false);
+  OpenDoorTrigger->Init();
+}
+
+void ObjectTriggerController::Completed() {
+  engine::MessageBroker::Default().Publish(TypeGamePlay::Level);
+  ChangeStateJoystick(true);
+  if (Camera) Camera->gameObject().SetActive(false);
+  if (OpenDoorTrigger) OpenDoorTrigger->gameObject().SetActive(false);
+  if (MayQuetThe) MayQuetThe->gameObject().SetActive(false);
+  if (!openKind_.empty()) world().events().Emit("minigame_solved", {{"kind", openKind_}});
+  openKind_.clear();
+  // Kept: a later completion calls the same door again, which is then already open
+  if (Callback) Callback();
+}
+
+void ObjectTriggerController::ChangeStateJoystick(bool enable) {
+  joystick = engine::VirtualJoystick::GetJoystick(kJoystickName);
+  if (joystick) joystick->SetEnabled(enable);
+  auto controller = GameController::Instance();
+  LevelController* level = controller ? controller->CurrentLevel.get() : nullptr;
+  CrowdController* crowd = level ? level->CrowdController.get() : nullptr;
+  if (crowd && crowd->Body) crowd->Body->SetIsKinematic(!enable);
+}
+
+void ObjectTriggerController::CloseForNewLevel() {
+  if (openKind_.empty()) return;
+  openKind_.clear();
+  Callback = nullptr;
+  if (Camera) Camera->gameObject().SetActive(false);
+  if (OpenDoorTrigger) OpenDoorTrigger->gameObject().SetActive(false);
+  if (MayQuetThe) MayQuetThe->gameObject().SetActive(false);
+}

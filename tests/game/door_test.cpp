@@ -1,0 +1,146 @@
+// Doors: which mini-game each kind opens, who may open one, what opening does to the door, the
+// crowd frozen meanwhile, and doors whose parts are missing.
+#include <gtest/gtest.h>
+
+#include "door_fixture.h"
+#include "engine/base/log.h"
+
+namespace {
+
+class DoorTest : public DoorFixture {};
+
+TEST_F(DoorTest, EachDoorKindOpensItsMiniGameAndFreezesTheCrowd) {
+  struct Case {
+    std::string door;
+    bool security;
+    bool reader;
+  };
+  for (const Case& entry : {Case{"SwipeDoor", false, true}, Case{"SwitchDoor", false, false},
+                            Case{"Security", true, true}}) {
+    SCOPED_TRACE(entry.door);
+    if (entry.security) {
+      Enter<DoorSecurity>(entry.door, Body("A"));
+    } else {
+      Enter<DoorTrigger>(entry.door, Body("A"));
+    }
+    EXPECT_TRUE(Open());
+    EXPECT_TRUE(Frozen());
+    EXPECT_EQ(Reader().gameObject().activeSelf(), entry.reader);
+    EXPECT_EQ(Panel().gameObject().activeSelf(), !entry.reader);
+    controller_->Completed();
+    EXPECT_FALSE(Open());
+    EXPECT_TRUE(Free());
+  }
+  EXPECT_EQ(Events(),
+            (std::vector<std::string>{
+                "minigame_opened swipe", "minigame_solved swipe", "door_opened SwipeDoor",
+                "minigame_opened buttons", "minigame_solved buttons", "door_opened SwitchDoor",
+                "minigame_opened swipe", "minigame_solved swipe", "door_opened Security"}));
+}
+
+TEST_F(DoorTest, OnlyACrewmateAtAClosedDoorOfAKnownKindOpensAMiniGame) {
+  engine::Collider& marker = *Level().CrowdController->GetComponent<engine::Collider>();
+  engine::Collider& stranger = *world_->FindObjectsOfType<engine::SphereCollider>().back();
+  ASSERT_EQ(stranger.gameObject().tag(), Tags::Imposter);
+  Enter<DoorTrigger>("SwipeDoor", marker);
+  Enter<DoorTrigger>("SwipeDoor", stranger);
+  Enter<DoorSecurity>("Security", marker);
+  Enter<DoorTrigger>("OddDoor", Body("A"));
+  EXPECT_FALSE(Open());
+
+  Enter<DoorTrigger>("SwipeDoor", Body("A"));
+  controller_->Completed();
+  events_.clear();
+  Enter<DoorTrigger>("SwipeDoor", Body("B"));
+  EXPECT_FALSE(Open()) << "an open door stays open";
+  EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(DoorTest, OpeningPlaysOpenAndClearsTheZoneAndASecurityDoorAlsoDropsItsColliders) {
+  DoorTrigger& door = Door<DoorTrigger>("SwipeDoor");
+  Enter<DoorTrigger>("SwipeDoor", Body("A"));
+  controller_->Completed();
+  Step(2);
+  EXPECT_TRUE(door.IsCompleted);
+  EXPECT_EQ(door.AnimController->CurrentStateName(), "Open");
+  EXPECT_FALSE(door.BasicZone->activeSelf());
+
+  DoorSecurity& security = Door<DoorSecurity>("Security");
+  ASSERT_FALSE(security.Colliders.empty());
+  EXPECT_TRUE(security.Colliders[0]->enabled()) << "bars the way while closed";
+  Enter<DoorSecurity>("Security", Body("A"));
+  controller_->Completed();
+  Step(2);
+  EXPECT_TRUE(security.IsCompleted);
+  EXPECT_EQ(security.AnimController->CurrentStateName(), "Open");
+  EXPECT_FALSE(security.BasicZone->activeSelf());
+  EXPECT_FALSE(security.Colliders[0]->enabled());
+
+  // Nothing to switch off, and it still opens
+  DoorSecurity& bare = Door<DoorSecurity>("BareSecurity");
+  Enter<DoorSecurity>("BareSecurity", Body("A"));
+  controller_->Completed();
+  Step(2);
+  EXPECT_TRUE(bare.IsCompleted);
+  EXPECT_FALSE(bare.BasicZone->activeSelf());
+}
+
+TEST_F(DoorTest, ADoorMissingItsAnimatorOrZoneSaysSoOnceAndOpensNothing) {
+  // The level's doors started in SetUp; a fresh copy shows what they log
+  engine::LogCapture log;
+  MakeWorld();
+  world_->SetRenderer(&screen_);
+  ASSERT_NO_FATAL_FAILURE(PlayTestLevel("DoorLevel"));
+  Step(2);
+  std::vector<std::string> errors;
+  for (const auto& entry : log.Entries()) {
+    if (entry.level == engine::LogLevel::Error) errors.push_back(entry.message);
+  }
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "DoorTrigger 'NoAnimator' has no AnimController; the door stays shut and "
+                        "opens no mini-game",
+                        "DoorTrigger 'NoZone' has no BasicZone; the door stays shut and opens no "
+                        "mini-game",
+                        "DoorSecurity 'NoParts' has no AnimController and BasicZone; the door "
+                        "stays shut and opens no mini-game"}));
+  controller_ = ObjectTriggerController::Instance().get();
+  Enter<DoorTrigger>("NoAnimator", Body("A"));
+  Enter<DoorTrigger>("NoZone", Body("A"));
+  Enter<DoorSecurity>("NoParts", Body("A"));
+  EXPECT_FALSE(Open());
+}
+
+TEST_F(DoorTest, WhileAMiniGameIsOpenNoPressKeyOrHoldGrabsTheJoystickAndTheMarkerStandsStill) {
+  Enter<DoorTrigger>("SwipeDoor", Body("A"));
+  engine::Transform& marker = Level().CrowdController->transform();
+  const glm::vec3 before = marker.position();
+  input_->HandlePointer({engine::PointerPhase::Down, {270.0f, 900.0f}, 3});
+  input_->HandlePointer({engine::PointerPhase::Move, {270.0f, 780.0f}, 3});
+  input_->SetKey(engine::Key::W, true);
+  input_->HoldJoystick({1.0f, 0.0f});
+  PlaySeconds(0.5f);
+  EXPECT_FALSE(GameController::Instance()->Joystick->IsHeld());
+  EXPECT_LT(glm::distance(marker.position(), before), 1e-3f);
+  input_->SetKey(engine::Key::W, false);
+  input_->ReleaseJoystick();
+  input_->HandlePointer({engine::PointerPhase::Up, {270.0f, 780.0f}, 3});
+
+  controller_->Completed();
+  input_->HoldJoystick({0.0f, 1.0f});
+  PlaySeconds(0.3f);
+  EXPECT_TRUE(GameController::Instance()->Joystick->IsHeld());
+  EXPECT_GT(marker.position().z, before.z + 1.0f) << "steers again once solved";
+}
+
+TEST_F(DoorTest, ALevelLoadedUnderAnOpenMiniGameClosesItWithoutCallingTheOldDoor) {
+  Enter<DoorTrigger>("SwipeDoor", Body("A"));
+  ASSERT_TRUE(Open());
+  GameController::Instance()->Retry();
+  Step();
+  EXPECT_FALSE(Open());
+  EXPECT_FALSE(Reader().gameObject().activeSelf());
+  controller_->Completed();
+  EXPECT_EQ(Events(), (std::vector<std::string>{"minigame_opened swipe"}));
+}
+
+}  // namespace
