@@ -15,6 +15,9 @@
 #include "game/collision_tags.h"
 #include "game/game_manager.h"
 #include "game/register_types.h"
+#include "services/services_config.h"
+#include "services/tracking/analytics_consent.h"
+#include "services/tracking/tracking_manager.h"
 #include "ui/ui_manager.h"
 
 namespace app {
@@ -35,6 +38,7 @@ GameRunner::~GameRunner() {
   sceneState_.Dispose();
   // The recorder writes into the world's log, so it goes first
   recorder_.reset();
+  services_.reset();
   world_.reset();
 }
 
@@ -64,32 +68,57 @@ bool GameRunner::Start() {
     script_.emplace(std::move(parsed.commands), scriptActions_, options_.scriptFile.string());
   }
 
-  engine::Template* levelFile = nullptr;
   if (!options_.levelFile.empty()) {
-    levelFile = LoadLevelFile(*world_, options_.levelFile);
-    if (!levelFile) return false;
+    levelFile_ = LoadLevelFile(*world_, options_.levelFile);
+    if (!levelFile_ || !CheckLevelTemplate(*world_, *levelFile_)) return false;
   }
 
-  if (!world_->scenes().LoadScene(SceneIndex::Main)) return false;
-  if (levelFile && !UseLevelFile(*levelFile)) return false;
-  // The scene is awake but nothing has started: the level to play can still be chosen
-  if (options_.level) {
-    if (auto manager = GameManager::Instance(); manager && manager->PlayerProfile) {
-      manager->PlayerProfile->ResourceProfile.Level = *options_.level;
-    }
-  }
-  return true;
+  StartServices();
+  world_->scenes().sceneLoaded.Add(this, 0, [this](engine::Scene& scene) { OnSceneLoaded(scene); });
+  return world_->scenes().LoadScene(SceneIndex::Loading) != nullptr;
 }
 
-bool GameRunner::UseLevelFile(engine::Template& level) {
-  auto manager = GameManager::Instance();
-  if (!manager || !manager->LevelData) {
-    engine::Log::Error("The game scene has no GameManager with LevelData to play the level file");
-    return false;
+void GameRunner::StartServices() {
+  const bool collect =
+      !options_.noAnalytics && Orvane::Tracking::AnalyticsConsent::Read(world_->prefs());
+  sdk::ServicesSettings settings;
+  settings.dataDir = options_.dataDir;
+  settings.collectionEnabled = collect;
+  if (world_->resources().Exists("ServicesConfig")) {
+    if (auto* config = world_->resources().Load<ServicesConfig>("ServicesConfig")) {
+      settings.remoteConfigUrl = config->remoteConfigUrl;
+      settings.collectorUrl = config->analyticsCollectorUrl;
+      settings.socialAppId = config->socialAppId;
+      settings.timeout = std::chrono::milliseconds(
+          static_cast<long long>(std::max(config->timeoutSeconds, 0.1f) * 1000.0f));
+    }
   }
-  if (!CheckLevelTemplate(*world_, level)) return false;
-  manager->LevelData->Levels = {&level};
-  return true;
+  if (options_.remoteConfigUrl) settings.remoteConfigUrl = *options_.remoteConfigUrl;
+  if (options_.analyticsUrl) settings.collectorUrl = *options_.analyticsUrl;
+  engine::World* world = world_.get();
+  services_ = std::make_unique<sdk::Services>(
+      settings, [world](std::function<void()> callback) { world->Post(std::move(callback)); });
+  Orvane::Tracking::TrackingManager::SetEnableUserDataCollected(collect);
+}
+
+void GameRunner::OnSceneLoaded(engine::Scene& scene) {
+  if (scene.buildIndex != SceneIndex::Main) return;
+  gameSceneLoaded_ = true;
+  auto manager = GameManager::Instance();
+  if (levelFile_) {
+    if (!manager || !manager->LevelData) {
+      engine::Log::Error(
+          "The game scene has no GameManager with LevelData to play the level file");
+      failed_ = true;
+      Quit();
+      return;
+    }
+    manager->LevelData->Levels = {levelFile_};
+  }
+  // The scene is awake but nothing has started: the level to play can still be chosen
+  if (options_.level && manager && manager->PlayerProfile) {
+    manager->PlayerProfile->ResourceProfile.Level = *options_.level;
+  }
 }
 
 void GameRunner::HandlePointer(const engine::PointerEvent& event) {
@@ -124,7 +153,7 @@ void GameRunner::Frame(float delta) {
   auto start = Clock::now();
   input_->Update();
   world_->Step(delta);
-  if (script_) script_->Step(world_->time().time);
+  if (script_ && gameSceneLoaded_) script_->Step(world_->time().time);
   frameMilliseconds_.push_back(SecondsSince(start) * 1000.0);
 }
 
@@ -175,7 +204,7 @@ int GameRunner::Run() {
   wallSeconds_ = SecondsSince(start);
   if (options_.stats) PrintStats();
   world_->events().Close();
-  return failed ? 1 : 0;
+  return failed || failed_ ? 1 : 0;
 }
 
 void GameRunner::UseRenderer(engine::Renderer* renderer) {

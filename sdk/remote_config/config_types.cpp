@@ -15,6 +15,8 @@ std::string_view ToString(DependencyStatus status) {
       return "UnavailableMissing";
     case DependencyStatus::UnavailableInvalid:
       return "UnavailableInvalid";
+    case DependencyStatus::UnavailableOther:
+      break;
   }
   return "UnavailableOther";
 }

@@ -16,6 +16,8 @@ enum class DependencyStatus {
   UnavailableMissing,
   // The address is not an http://, https:// or file:// URL
   UnavailableInvalid,
+  // Nothing is known yet
+  UnavailableOther,
 };
 
 std::string_view ToString(DependencyStatus status);
