@@ -78,6 +78,18 @@ bool GameRunner::Start() {
   return world_->scenes().LoadScene(SceneIndex::Loading) != nullptr;
 }
 
+namespace {
+
+// A relative file:// address in the content names a file of the content folder
+std::string InContent(const std::string& url, const std::filesystem::path& contentDir) {
+  constexpr std::string_view kFile = "file://";
+  if (!url.starts_with(kFile)) return url;
+  const std::filesystem::path path = url.substr(kFile.size());
+  return path.is_relative() ? std::string(kFile) + (contentDir / path).string() : url;
+}
+
+}  // namespace
+
 void GameRunner::StartServices() {
   const bool collect =
       !options_.noAnalytics && Orvane::Tracking::AnalyticsConsent::Read(world_->prefs());
@@ -86,7 +98,7 @@ void GameRunner::StartServices() {
   settings.collectionEnabled = collect;
   if (world_->resources().Exists("ServicesConfig")) {
     if (auto* config = world_->resources().Load<ServicesConfig>("ServicesConfig")) {
-      settings.remoteConfigUrl = config->remoteConfigUrl;
+      settings.remoteConfigUrl = InContent(config->remoteConfigUrl, options_.contentDir);
       settings.collectorUrl = config->analyticsCollectorUrl;
       settings.socialAppId = config->socialAppId;
       settings.timeout = std::chrono::milliseconds(
@@ -107,8 +119,7 @@ void GameRunner::OnSceneLoaded(engine::Scene& scene) {
   auto manager = GameManager::Instance();
   if (levelFile_) {
     if (!manager || !manager->LevelData) {
-      engine::Log::Error(
-          "The game scene has no GameManager with LevelData to play the level file");
+      engine::Log::Error("The game scene has no GameManager with LevelData to play the level file");
       failed_ = true;
       Quit();
       return;

@@ -37,7 +37,8 @@ void Loading::SetLoadProgress(float progress) {
 
 engine::Routine Loading::CoLoadMain() {
   co_await engine::WaitForEndOfFrame{};
-  auto operation = world().scenes().LoadSceneAsync(SceneIndex::Main, engine::LoadSceneMode::Additive);
+  auto operation =
+      world().scenes().LoadSceneAsync(SceneIndex::Main, engine::LoadSceneMode::Additive);
   operation->allowSceneActivation = false;
   SetLoadProgress(operation->progress());
   for (;;) {

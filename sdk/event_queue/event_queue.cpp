@@ -80,8 +80,12 @@ void EventQueue::WriteLoop() {
     std::vector<QueuedEvent> batch = std::exchange(buffer_, {});
     lock.unlock();
     const bool ok = store.Insert(batch);
-    if (!ok)
+    if (!ok) {
       Report(fmt::format("The analytics queue lost {} records: {}", batch.size(), store.error()));
+    }
+    if (const int64_t dropped = store.TrimTo(options_.maxStored); dropped > 0) {
+      Report(fmt::format("The analytics queue is full; dropped its {} oldest records", dropped));
+    }
     lock.lock();
     stored_ += static_cast<long long>(batch.size());
     newRecords_ = true;

@@ -30,6 +30,9 @@ struct EventQueueOptions {
   std::chrono::milliseconds firstRetry{500};
   std::chrono::milliseconds longestRetry{30000};
   int batchSize = 100;
+  // Past this many unsent records the oldest go, so a collector that never answers cannot
+  // fill the disk
+  int64_t maxStored = 20000;
 };
 
 class EventQueue {

@@ -104,6 +104,15 @@ bool EventStore::Remove(const std::vector<int64_t>& ids) {
   return Exec("COMMIT");
 }
 
+int64_t EventStore::TrimTo(int64_t keep) {
+  if (!error_.empty()) return 0;
+  Statement trim(db_,
+                 "DELETE FROM queued_events WHERE id <= "
+                 "(SELECT id FROM queued_events ORDER BY id DESC LIMIT 1 OFFSET ?)");
+  sqlite3_bind_int64(trim.handle, 1, keep);
+  return sqlite3_step(trim.handle) == SQLITE_DONE ? sqlite3_changes(db_) : 0;
+}
+
 int64_t EventStore::Count() {
   if (!error_.empty()) return 0;
   Statement count(db_, "SELECT COUNT(*) FROM queued_events");

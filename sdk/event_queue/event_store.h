@@ -41,6 +41,8 @@ class EventStore {
   std::vector<StoredEvent> Oldest(int limit, const std::vector<std::string>& heldSources);
   bool Remove(const std::vector<int64_t>& ids);
   int64_t Count();
+  // Removes the oldest records beyond `keep`; returns how many went
+  int64_t TrimTo(int64_t keep);
 
  private:
   bool Exec(const char* sql);

@@ -69,17 +69,24 @@ void RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration,
   }
   recentFetches_.push_back(now);
   fetching_ = true;
+  const std::string& url = options_.url;
   info_.LastFetchStatus = FetchStatus::Pending;
   if (worker_.joinable()) worker_.join();
+  // A local file is read at once, so a headless run stays deterministic frame by frame
+  if (url.starts_with("file://")) {
+    Deliver([this, outcome = Download(url, options_.timeout), completed = std::move(completed)] {
+      Finish(outcome, completed);
+    });
+    return;
+  }
   // The worker touches none of the client's members: it may outlive the client's last frame
-  worker_ =
-      std::thread([this, alive = std::weak_ptr<bool>(alive_), post = post_, url = options_.url,
-                   timeout = options_.timeout, completed = std::move(completed)] {
-        Outcome outcome = Download(url, timeout);
-        post([this, alive, outcome = std::move(outcome), completed] {
-          if (alive.lock()) Finish(outcome, completed);
-        });
-      });
+  worker_ = std::thread([this, alive = std::weak_ptr<bool>(alive_), post = post_, url,
+                         timeout = options_.timeout, completed = std::move(completed)] {
+    Outcome outcome = Download(url, timeout);
+    post([this, alive, outcome = std::move(outcome), completed] {
+      if (alive.lock()) Finish(outcome, completed);
+    });
+  });
 }
 
 RemoteConfig::Outcome RemoteConfig::Download(const std::string& address,

@@ -70,7 +70,8 @@ void FacebookTracker::TryToLogEvent(std::function<void()> logTask) {
 
 void FacebookTracker::Log(const std::string& name, std::optional<float> valueToSum,
                           bool withParameters) {
-  if (auto* social = Sdk()) social->LogAppEvent(name, valueToSum, withParameters ? &parameters : nullptr);
+  if (auto* social = Sdk())
+    social->LogAppEvent(name, valueToSum, withParameters ? &parameters : nullptr);
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
   if (withParameters) {
     for (const auto& [key, value] : parameters) {

@@ -59,16 +59,14 @@ void FirebaseTracker::TrackEvent(std::string_view _eventName, std::string_view _
 void FirebaseTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
                                  std::string_view _paramValue1, std::string_view _paramName2,
                                  int32_t _paramValue2) {
-  const std::array parameters{Text(_paramName1, _paramValue1),
-                              Number(_paramName2, _paramValue2)};
+  const std::array parameters{Text(_paramName1, _paramValue1), Number(_paramName2, _paramValue2)};
   LogList(_eventName, parameters);
 }
 
 void FirebaseTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
                                  int32_t _paramValue1, std::string_view _paramName2,
                                  int32_t _paramValue2) {
-  const std::array parameters{Number(_paramName1, _paramValue1),
-                              Number(_paramName2, _paramValue2)};
+  const std::array parameters{Number(_paramName1, _paramValue1), Number(_paramName2, _paramValue2)};
   LogList(_eventName, parameters);
 }
 

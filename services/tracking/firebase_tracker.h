@@ -37,8 +37,7 @@ class FirebaseTracker : public ITracker {
                   std::string_view _paramValue1, std::string_view _paramName2,
                   std::string_view _paramValue2, std::string_view _paramName3,
                   int32_t _paramValue3) override;
-  void TrackUserProperty(std::string_view _propertyName,
-                         std::string_view _propertyValue) override;
+  void TrackUserProperty(std::string_view _propertyName, std::string_view _propertyValue) override;
   void SetCollectDataEnabled(bool isEnabled) override { canCollectData = isEnabled; }
 
   bool canCollectData = true;

@@ -40,10 +40,9 @@ bool ServiceServer::Start() {
     }
     response.set_content(nlohmann::json{{"stored", stored}}.dump(), "application/json");
   });
-  port_ = options_.port == 0 ? server_.bind_to_any_port(options_.host)
-                             : (server_.bind_to_port(options_.host, options_.port)
-                                    ? options_.port
-                                    : -1);
+  port_ = options_.port == 0
+              ? server_.bind_to_any_port(options_.host)
+              : (server_.bind_to_port(options_.host, options_.port) ? options_.port : -1);
   if (port_ <= 0) {
     error_ = fmt::format("cannot listen on {}:{}", options_.host, options_.port);
     return false;
