@@ -22,12 +22,12 @@ sdk::remote_config::RemoteConfig* Sdk() {
 }  // namespace
 
 FirebaseRemoteConfig::FirebaseRemoteConfig(RemoteConfigManager& _remoteConfigManager)
-    : remoteConfigManager(_remoteConfigManager) {}
+    : remoteConfigManager(_remoteConfigManager), owner_(&_remoteConfigManager) {}
 
 void FirebaseRemoteConfig::Init() {
   std::weak_ptr<bool> alive = alive_;
   auto completed = [this, alive](DependencyStatus status) {
-    if (alive.lock()) OnDependenciesChecked(status);
+    if (Alive(alive)) OnDependenciesChecked(status);
   };
   if (auto* service = Sdk()) {
     service->CheckAndFixDependenciesAsync(completed);
@@ -69,7 +69,7 @@ void FirebaseRemoteConfig::InitializeFirebase() {
 void FirebaseRemoteConfig::GetRemoteConfig() {
   std::weak_ptr<bool> alive = alive_;
   Sdk()->FetchAsync(std::chrono::seconds(0), [this, alive](TaskState task) {
-    if (alive.lock()) FetchComplete(task);
+    if (Alive(alive)) FetchComplete(task);
   });
 }
 

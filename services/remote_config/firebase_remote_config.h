@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/scene/object.h"
 #include "sdk/remote_config/remote_config.h"
 #include "services/remote_config/i_remote_config.h"
 
@@ -30,8 +31,11 @@ class FirebaseRemoteConfig : public IRemoteConfig {
   void GetRemoteConfig();
   void FetchComplete(sdk::remote_config::TaskState task);
 
+  // True while this adapter and its manager live; the SDK outlives a destroyed manager
+  bool Alive(const std::weak_ptr<bool>& alive) const { return alive.lock() && owner_; }
+
   RemoteConfigManager& remoteConfigManager;
-  // Completions hold it weakly: the SDK outlives a manager that is destroyed
+  engine::Ref<RemoteConfigManager> owner_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
