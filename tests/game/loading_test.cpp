@@ -1,9 +1,10 @@
+#include "ui/loading.h"
+
 #include <gtest/gtest.h>
 
 #include "game/collision_tags.h"
 #include "game/services/services_fixture.h"
 #include "services/remote_config/remote_config_manager.h"
-#include "ui/loading.h"
 
 namespace {
 
