@@ -181,7 +181,14 @@ int GameRunner::Run() {
     if (!options_.screenshotFile.empty()) failed = !Screenshot(options_.screenshotFile);
   };
   if (options_.headless) {
-    while (!shouldStop()) Frame(kHeadlessStep);
+    while (!shouldStop()) {
+      // Game time stands still while a download is on its way, as it would for a frame that
+      // waited for it: the same inputs give the same frames whatever the network's speed
+      while (services_->remoteConfig().Downloading()) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+      Frame(kHeadlessStep);
+    }
     saveScreenshot();
   } else {
     engine::Window window;

@@ -79,13 +79,15 @@ void RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration,
     });
     return;
   }
-  // The worker touches none of the client's members: it may outlive the client's last frame
+  // The worker touches only the download flag, which the client's destructor waits for
+  downloading_ = true;
   worker_ = std::thread([this, alive = std::weak_ptr<bool>(alive_), post = post_, url,
                          timeout = options_.timeout, completed = std::move(completed)] {
     Outcome outcome = Download(url, timeout);
     post([this, alive, outcome = std::move(outcome), completed] {
       if (alive.lock()) Finish(outcome, completed);
     });
+    downloading_ = false;
   });
 }
 

@@ -3,6 +3,7 @@
 // the main thread through the post function; after the client is gone none arrives.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -46,6 +47,9 @@ class RemoteConfig {
   // False when there was nothing new to activate
   bool ActivateFetched();
   ConfigValue GetValue(const std::string& key) const;
+  // True from a fetch's start until its completion is posted; a headless run waits on it so
+  // that the network's speed does not change the game's frames
+  bool Downloading() const { return downloading_; }
 
  private:
   struct Outcome {
@@ -75,6 +79,7 @@ class RemoteConfig {
   std::shared_ptr<std::set<std::string>> reported_ = std::make_shared<std::set<std::string>>();
   // Posted completions hold it weakly and do nothing once the client is gone
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::atomic<bool> downloading_{false};
   std::thread worker_;
 };
 
