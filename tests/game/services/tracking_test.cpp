@@ -7,6 +7,8 @@
 #include "services/tracking/tracking_event.h"
 #include "services/tracking/tracking_paramater.h"
 #include "services_fixture.h"
+#include "ui/panel_lose.h"
+#include "ui/ui_game_play.h"
 
 namespace {
 
@@ -157,6 +159,19 @@ TEST_F(TrackingTest, TheFacebookManagerLiftsEveryDataProcessingRestriction) {
   services_->social().SetDataProcessingOptions({"LDU"});
   world_->CreateGameObject("FacebookManager").AddComponent<FacebookManager>();
   EXPECT_TRUE(services_->social().dataProcessingOptions().empty());
+}
+
+// Both skips report the reward with where it was taken; the ad itself belongs to the ad manager
+TEST_F(TrackingTest, TheSkipsReportTheirRewardWithTheirPlace) {
+  Tracking({TrackerType::Firebase});
+  world_->CreateGameObject("PanelLose").AddComponent<PanelLose>().OnSkip();
+  world_->CreateGameObject("UIGamePlay").AddComponent<UIGamePlay>().Skip();
+  const auto lines = Lines("analytics");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["name"], "reward_completed");
+  EXPECT_EQ(lines[0]["params"], (ordered_json{{"ad_position", "lose"}}));
+  EXPECT_EQ(lines[1]["name"], "reward_completed");
+  EXPECT_EQ(lines[1]["params"], (ordered_json{{"ad_position", "game_Play"}}));
 }
 
 TEST(TrackingNamesTest, TheNameTablesHoldTheirTextsAsWritten) {
