@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/collision_tags.h"
-#include "game/services/services_fixture.h"
+#include "services/services_fixture.h"
 #include "services/remote_config/remote_config_manager.h"
 
 namespace {

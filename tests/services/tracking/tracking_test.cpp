@@ -6,7 +6,7 @@
 #include "services/tracking/firebase_tracker.h"
 #include "services/tracking/tracking_event.h"
 #include "services/tracking/tracking_paramater.h"
-#include "services_fixture.h"
+#include "services/services_fixture.h"
 #include "ui/panel_lose.h"
 #include "ui/ui_game_play.h"
 

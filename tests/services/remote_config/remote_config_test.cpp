@@ -10,7 +10,7 @@
 #include "services/remote_config/remote_config_data.h"
 #include "services/remote_config/remote_config_manager.h"
 #include "services/remote_config/string_extension.h"
-#include "services_fixture.h"
+#include "services/services_fixture.h"
 #include "support/loopback_server.h"
 
 namespace {
