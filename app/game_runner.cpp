@@ -16,6 +16,9 @@
 #include "game/collision_tags.h"
 #include "game/game_manager.h"
 #include "game/register_types.h"
+#include "services/services_config.h"
+#include "services/tracking/analytics_consent.h"
+#include "services/tracking/tracking_manager.h"
 #include "ui/ui_manager.h"
 
 namespace app {
@@ -36,6 +39,7 @@ GameRunner::~GameRunner() {
   sceneState_.Dispose();
   // The recorder writes into the world's log, so it goes first
   recorder_.reset();
+  services_.reset();
   world_.reset();
 }
 
@@ -65,25 +69,21 @@ bool GameRunner::Start() {
     script_.emplace(std::move(parsed.commands), scriptActions_, options_.scriptFile.string());
   }
 
-  engine::Template* levelFile = nullptr;
   if (!options_.levelFile.empty()) {
-    levelFile = LoadLevelFile(*world_, options_.levelFile);
-    if (!levelFile) return false;
+    levelFile_ = LoadLevelFile(*world_, options_.levelFile);
+    if (!levelFile_ || !CheckLevelTemplate(*world_, *levelFile_)) return false;
   }
 
-  if (!world_->scenes().LoadScene(SceneIndex::Main)) return false;
-  if (levelFile && !UseLevelFile(*levelFile)) return false;
-  // The scene is awake but nothing has started: the level to play can still be chosen
-  if (options_.level) {
-    if (auto manager = GameManager::Instance(); manager && manager->PlayerProfile) {
-      manager->PlayerProfile->ResourceProfile.Level = *options_.level;
-    }
+  StartServices();
+  world_->scenes().sceneLoaded.Add(this, 0, [this](engine::Scene& scene) { OnSceneLoaded(scene); });
+  if (!options_.recordFile.empty()) {
+    inputRecorder_ = std::make_unique<InputRecorder>(kStep);
+    if (!inputRecorder_->Open(options_.recordFile)) return false;
   }
-  return options_.recordFile.empty() || StartRecording();
+  return world_->scenes().LoadScene(SceneIndex::Loading) != nullptr;
 }
 
-bool GameRunner::StartRecording() {
-  inputRecorder_ = std::make_unique<InputRecorder>(kStep);
+void GameRunner::StartRecording() {
   std::string replay = fmt::format("--script {}", options_.recordFile.string());
   std::string progress = "no saved progress";
   if (auto manager = GameManager::Instance(); manager && manager->PlayerProfile) {
@@ -100,20 +100,62 @@ bool GameRunner::StartRecording() {
       "Play them back from the same progress (a fresh --data-dir for 0 gold) with:\n"
       "  crew-escape {}",
       progress, replay);
-  if (inputRecorder_->Open(options_.recordFile, header)) return true;
-  inputRecorder_.reset();
-  return false;
+  inputRecorder_->Begin(steps_, header);
 }
 
-bool GameRunner::UseLevelFile(engine::Template& level) {
-  auto manager = GameManager::Instance();
-  if (!manager || !manager->LevelData) {
-    engine::Log::Error("The game scene has no GameManager with LevelData to play the level file");
-    return false;
+namespace {
+
+// A relative file:// address in the content names a file of the content folder
+std::string InContent(const std::string& url, const std::filesystem::path& contentDir) {
+  constexpr std::string_view kFile = "file://";
+  if (!url.starts_with(kFile)) return url;
+  const std::filesystem::path path = url.substr(kFile.size());
+  return path.is_relative() ? std::string(kFile) + (contentDir / path).string() : url;
+}
+
+}  // namespace
+
+void GameRunner::StartServices() {
+  const bool collect =
+      !options_.noAnalytics && Orvane::Tracking::AnalyticsConsent::Read(world_->prefs());
+  sdk::ServicesSettings settings;
+  settings.dataDir = options_.dataDir;
+  settings.collectionEnabled = collect;
+  if (world_->resources().Exists("ServicesConfig")) {
+    if (auto* config = world_->resources().Load<ServicesConfig>("ServicesConfig")) {
+      settings.remoteConfigUrl = InContent(config->remoteConfigUrl, options_.contentDir);
+      settings.collectorUrl = config->analyticsCollectorUrl;
+      settings.socialAppId = config->socialAppId;
+      settings.timeout = std::chrono::milliseconds(
+          static_cast<long long>(std::max(config->timeoutSeconds, 0.1f) * 1000.0f));
+    }
   }
-  if (!CheckLevelTemplate(*world_, level)) return false;
-  manager->LevelData->Levels = {&level};
-  return true;
+  if (options_.remoteConfigUrl) settings.remoteConfigUrl = *options_.remoteConfigUrl;
+  if (options_.analyticsUrl) settings.collectorUrl = *options_.analyticsUrl;
+  engine::World* world = world_.get();
+  services_ = std::make_unique<sdk::Services>(
+      settings, [world](std::function<void()> callback) { world->Post(std::move(callback)); });
+  Orvane::Tracking::TrackingManager::SetEnableUserDataCollected(collect);
+}
+
+void GameRunner::OnSceneLoaded(engine::Scene& scene) {
+  if (scene.buildIndex != SceneIndex::Main) return;
+  gameSceneLoaded_ = true;
+  auto manager = GameManager::Instance();
+  if (levelFile_) {
+    if (!manager || !manager->LevelData) {
+      engine::Log::Error("The game scene has no GameManager with LevelData to play the level file");
+      failed_ = true;
+      Quit();
+      return;
+    }
+    manager->LevelData->Levels = {levelFile_};
+  }
+  // The scene is awake but nothing has started: the level to play can still be chosen
+  if (options_.level && manager && manager->PlayerProfile) {
+    manager->PlayerProfile->ResourceProfile.Level = *options_.level;
+  }
+  if (inputRecorder_) StartRecording();
 }
 
 void GameRunner::HandlePointer(const engine::PointerEvent& event) {
@@ -177,7 +219,7 @@ void GameRunner::Step(bool draw) {
     if (draw) ++drawnFrames_;
   }
   // Counted in the runner's steps, so a wait ends while the game is paused too
-  if (script_) script_->Step(static_cast<double>(steps_) * kStep);
+  if (script_ && gameSceneLoaded_) script_->Step(static_cast<double>(steps_) * kStep);
   stepMilliseconds_.push_back(SecondsSince(start) * 1000.0);
 }
 
@@ -227,7 +269,14 @@ int GameRunner::Run() {
     if (!options_.screenshotFile.empty()) failed = !Screenshot(options_.screenshotFile);
   };
   if (options_.headless) {
-    while (!ShouldStop()) Step(true);
+    while (!ShouldStop()) {
+      // Game time stands still while a download is on its way, as it would for a frame that
+      // waited for it: the same inputs give the same frames whatever the network's speed
+      while (services_->remoteConfig().Downloading()) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+      Step(true);
+    }
     saveScreenshot();
   } else {
     engine::Window window;
@@ -250,7 +299,7 @@ int GameRunner::Run() {
   wallSeconds_ = SecondsSince(start);
   if (options_.stats) PrintStats();
   world_->events().Close();
-  return failed ? 1 : 0;
+  return failed || failed_ ? 1 : 0;
 }
 
 void GameRunner::UseRenderer(engine::Renderer* renderer) {

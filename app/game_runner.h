@@ -21,6 +21,7 @@
 #include "engine/platform/input_router.h"
 #include "engine/render/null_renderer.h"
 #include "engine/world.h"
+#include "sdk/services.h"
 
 namespace engine {
 class Window;
@@ -61,20 +62,28 @@ class GameRunner {
   std::string Tap(std::string_view path);
 
  private:
-  // Puts the --level-file template in place of every level; false when it cannot be played
-  bool UseLevelFile(engine::Template& level);
+  // Puts the --level-file template and the --level number in place once the game scene woke
+  void OnSceneLoaded(engine::Scene& scene);
+  void StartServices();
   // One step of the runner: input and a world step unless paused, then the script
   void Step(bool draw);
   void RunWindowed(engine::Window& window);
   // Quits when a signal or --frames asks to; true once quitting
   bool ShouldStop();
-  bool StartRecording();
+  // Writes the recording's header; inputs are kept from here on, where a script's playback starts
+  void StartRecording();
   void UseRenderer(engine::Renderer* renderer);
   void PrintStats() const;
 
   Options options_;
   const std::atomic<bool>* quitRequested_;
   std::unique_ptr<engine::World> world_;
+  // Posts into the world's queue, so it goes before the world
+  std::unique_ptr<sdk::Services> services_;
+  engine::Template* levelFile_ = nullptr;
+  // The script plays from the game scene's first frame; the boot is not scripted
+  bool gameSceneLoaded_ = false;
+  bool failed_ = false;
   std::unique_ptr<engine::InputRouter> input_;
   // Headless runs, and windowed ones before the window opens and after it closes, draw nothing
   engine::NullRenderer nullRenderer_;

@@ -22,7 +22,7 @@ std::string FormatSeconds(double seconds) {
 
 }  // namespace
 
-bool InputRecorder::Open(const std::filesystem::path& file, std::string_view header) {
+bool InputRecorder::Open(const std::filesystem::path& file) {
   file_.reset(std::fopen(file.c_str(), "w"));
   if (!file_) {
     engine::Log::Error(
@@ -30,13 +30,19 @@ bool InputRecorder::Open(const std::filesystem::path& file, std::string_view hea
     return false;
   }
   path_ = file.string();
+  return true;
+}
+
+void InputRecorder::Begin(long long step, std::string_view header) {
+  if (!file_) return;
+  begun_ = true;
+  written_ = step;
   size_t start = 0;
   while (start < header.size()) {
     size_t end = std::min(header.find('\n', start), header.size());
     fmt::print(file_.get(), "# {}\n", header.substr(start, end - start));
     start = end + 1;
   }
-  return true;
 }
 
 void InputRecorder::Pointer(long long step, const engine::PointerEvent& event) {
@@ -99,7 +105,7 @@ void InputRecorder::Quit(long long step) {
 }
 
 void InputRecorder::Write(long long step, std::string_view command) {
-  if (!file_) return;
+  if (!file_ || !begun_) return;
   step = std::max(step, written_);
   std::string text;
   if (step > written_) {

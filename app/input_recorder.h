@@ -21,9 +21,11 @@ class InputRecorder {
   // The length of a step, which the waits count in
   explicit InputRecorder(double step) : step_(step) {}
 
-  // `header` goes first, as comment lines; false, with the error logged, when the file cannot
-  // be written
-  bool Open(const std::filesystem::path& file, std::string_view header);
+  // False, with the error logged, when the file cannot be written
+  bool Open(const std::filesystem::path& file);
+  // Recording starts at `step`, where a script's playback starts; `header` goes first, as
+  // comment lines. Inputs before it (during the boot) are not kept.
+  void Begin(long long step, std::string_view header);
 
   // `step`: how many steps the game has taken; the input reaches it before the next one
   void Pointer(long long step, const engine::PointerEvent& event);
@@ -44,8 +46,9 @@ class InputRecorder {
   double step_;
   std::unique_ptr<std::FILE, FileCloser> file_;
   std::string path_;
-  // A script's commands first run after the game's first step
-  long long written_ = 1;
+  // The step of the last line written; a script's playback starts at Begin's step
+  long long written_ = 0;
+  bool begun_ = false;
   std::set<long long> pointersDown_;
   std::optional<glm::vec2> pointerAt_;
   std::set<engine::Key> keysDown_;

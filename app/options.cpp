@@ -57,6 +57,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
       ->transform(CLI::CheckedTransformer(levels, CLI::ignore_case));
   cli.add_flag("--stats", options.stats, "Print frame statistics when the game ends");
   cli.add_option("--seed", options.seed, "Seed of the random generator");
+  cli.add_option("--remote-config", options.remoteConfigUrl,
+                 "Fetch the remote configuration from URL (http://, https:// or file://)");
+  cli.add_option("--analytics-url", options.analyticsUrl,
+                 "Send analytics batches to the collector at URL");
+  cli.add_flag("--no-analytics", options.noAnalytics,
+               "Record and send no analytics this run");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -30,6 +30,11 @@ struct Options {
   engine::LogLevel logLevel = engine::LogLevel::Info;
   bool stats = false;
   unsigned seed = 1;
+  // In place of the content's ServicesConfig addresses when set
+  std::optional<std::string> remoteConfigUrl;
+  std::optional<std::string> analyticsUrl;
+  // Neither analytics nor the social SDK record or send anything this run
+  bool noAnalytics = false;
 };
 
 // Where progress lives when no --data-dir is given: $XDG_DATA_HOME/crew-escape, else

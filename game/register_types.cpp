@@ -49,8 +49,14 @@
 #include "sdk/ads/register_ads_sdk_types.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/applovin_settings.h"
+#include "services/remote_config/remote_config_data.h"
+#include "services/remote_config/remote_config_manager.h"
+#include "services/services_config.h"
+#include "services/tracking/facebook_manager.h"
+#include "services/tracking/tracking_manager.h"
 #include "ui/bar_coin.h"
 #include "ui/bar_room.h"
+#include "ui/loading.h"
 #include "ui/main_panel.h"
 #include "ui/mkui.h"
 #include "ui/motion_group.h"
@@ -73,6 +79,13 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<ImposterConfig>("ImposterConfig");
   types.Register<LevelData>("LevelData");
   types.Register<PoolObject>("PoolObject");
+  types.Register<ServicesConfig>("ServicesConfig");
+  types.Register<Orvane::RemoteConfig::RemoteConfigData>("RemoteConfigData");
+
+  types.Register<Orvane::Tracking::TrackingManager>("TrackingManager");
+  types.Register<Orvane::Tracking::FacebookManager>("FacebookManager");
+  types.Register<Orvane::RemoteConfig::RemoteConfigManager>("RemoteConfigManager");
+  types.Register<Loading>("Loading");
 
   types.Register<GameManager>("GameManager");
   types.Register<GameController>("GameController");

@@ -2,7 +2,9 @@
 
 #include "engine/world.h"
 #include "game/game_controller.h"
-#include "ui/reward_report.h"
+#include "services/tracking/tracking_event.h"
+#include "services/tracking/tracking_manager.h"
+#include "services/tracking/tracking_paramater.h"
 #include "ui/ui_manager.h"
 
 void PanelLose::Show() {
@@ -24,7 +26,9 @@ void PanelLose::OnClickRetry() {
 }
 
 void PanelLose::OnSkip() {
+  using namespace Orvane::Tracking;
   if (auto controller = GameController::Instance()) controller->NextLevel();
-  ReportRewardCompleted(world(), "lose");
+  TrackingManager::TrackEvent(TrackingEvent::Event_Reward_Completed, TrackingParamater::Ads_Place,
+                              TrackingParamater::Lose);
   Hide();
 }

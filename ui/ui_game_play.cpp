@@ -3,7 +3,9 @@
 #include "engine/base/log.h"
 #include "game/game_controller.h"
 #include "services/ads/ad_manager.h"
-#include "ui/reward_report.h"
+#include "services/tracking/tracking_event.h"
+#include "services/tracking/tracking_manager.h"
+#include "services/tracking/tracking_paramater.h"
 
 void UIGamePlay::Skip() {
   auto ads = Orvane::Ads::AdManager::Instance();
@@ -17,6 +19,8 @@ void UIGamePlay::Skip() {
 }
 
 void UIGamePlay::OnRewarded() {
+  using namespace Orvane::Tracking;
   if (auto controller = GameController::Instance()) controller->OnClickSkip();
-  ReportRewardCompleted(world(), "game_Play");
+  TrackingManager::TrackEvent(TrackingEvent::Event_Reward_Completed, TrackingParamater::Ads_Place,
+                              TrackingParamater::GamePlay);
 }

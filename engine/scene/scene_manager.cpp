@@ -87,6 +87,7 @@ Scene* SceneManager::Activate(int buildIndex, Template& content, LoadSceneMode m
   building_ = &scene;
   TemplateBuilder(world_).Build(content, nullptr);
   building_ = previous;
+  sceneLoaded.Invoke(scene);
   return &scene;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/callback_list.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -35,6 +36,9 @@ class SceneManager {
   // Loaded scenes, not counting the one of objects that survive scene loads
   int sceneCount() const;
   Scene& dontDestroyOnLoadScene() { return dontDestroy_; }
+
+  // After a scene's objects woke, before any of them started
+  CallbackList<Scene&> sceneLoaded;
 
  private:
   friend class ObjectWorld;

@@ -42,10 +42,15 @@ class GameRunnerTest : public ::testing::Test {
   }
   ~GameRunnerTest() override { std::filesystem::remove_all(folder_); }
 
+  // The boot scene takes about 65 frames headless (the loader's 1 s hold and its loading
+  // frames) before the game scene starts
+  static constexpr long long kBootFrames = 70;
+
+  // `frames` counts from the game scene's start; 0 runs until a quit
   app::Options Headless(long long frames) {
     app::Options options;
     options.headless = true;
-    options.frames = frames;
+    options.frames = frames > 0 ? kBootFrames + frames : 0;
     options.dataDir = folder_ / "data";
     options.contentDir = CREW_ESCAPE_CONTENT_DIR;
     options.eventsFile = folder_ / "events.jsonl";

@@ -190,7 +190,10 @@ class AdSkipPlaythroughTest : public ::testing::Test {
       }
       if (name == "level_changed")
         story.push_back("level " + std::to_string(event["level"].get<int>()));
-      if (name == "track_event") story.push_back("track " + event["value"].get<std::string>());
+      if (name == "analytics" && event["tracker"] == "Firebase" &&
+          event["name"] == "reward_completed") {
+        story.push_back("track " + event["params"]["ad_position"].get<std::string>());
+      }
       if (name == "crewmate_joined") story.push_back("joined");
     }
     return story;

@@ -129,7 +129,8 @@ class WindowedGameTest : public ::testing::Test {
 
 TEST_F(WindowedGameTest, TheFirstLevelIsDrawn) {
   app::Options options = Windowed();
-  options.frames = 15;
+  // Past the boot scene's one-second hold
+  options.frames = 90 + 15;
   options.screenshotFile = folder_ / "frame.png";
   ASSERT_NO_FATAL_FAILURE(Play(options));
   auto image = engine::Image::Load(options.screenshotFile);

@@ -18,6 +18,7 @@
 #include "game_world.h"
 #include "sdk/ads/ad_mediation_sdk.h"
 #include "services/ads/ad_manager.h"
+#include "services/tracking/tracking_manager.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -30,8 +31,19 @@ class ResultPanelsTest : public GameWorldTest {
     world_->events().SetObserver([this](const nlohmann::ordered_json& line) {
       const std::string name = line["event"];
       if (name == "panel_shown" || name == "panel_hidden") panelEvents.push_back(line);
-      if (name == "track_event") trackEvents.push_back(line["value"]);
+      if (name == "analytics" && line["tracker"] == "Firebase" &&
+          line["name"] == "reward_completed") {
+        trackEvents.push_back(line["params"]["ad_position"]);
+      }
     });
+    // The boot scene's tracking manager, which the skips report through
+    Orvane::Tracking::TrackingManager::SetEnableUserDataCollected(true);
+    {
+      engine::World::BuildScope scope(*world_);
+      world_->CreateGameObject("TrackingManager")
+          .AddComponent<Orvane::Tracking::TrackingManager>()
+          .trackerTypes = {Orvane::Tracking::TrackerType::Firebase};
+    }
     ASSERT_TRUE(world_->scenes().LoadScene(SceneIndex::Main));
     Step();
     ui = UIManager::Instance().get();

@@ -1,0 +1,124 @@
+#include "services/remote_config/firebase_remote_config.h"
+
+#include <fmt/format.h>
+
+#include <map>
+
+#include "engine/base/log.h"
+#include "engine/world.h"
+#include "sdk/services.h"
+#include "services/remote_config/remote_config_manager.h"
+
+namespace Orvane::RemoteConfig {
+namespace {
+
+using namespace sdk::remote_config;
+
+sdk::remote_config::RemoteConfig* Sdk() {
+  sdk::Services* services = sdk::Services::Current();
+  return services ? &services->remoteConfig() : nullptr;
+}
+
+}  // namespace
+
+FirebaseRemoteConfig::FirebaseRemoteConfig(RemoteConfigManager& _remoteConfigManager)
+    : remoteConfigManager(_remoteConfigManager), owner_(&_remoteConfigManager) {}
+
+void FirebaseRemoteConfig::Init() {
+  std::weak_ptr<bool> alive = alive_;
+  auto completed = [this, alive](DependencyStatus status) {
+    if (Alive(alive)) OnDependenciesChecked(status);
+  };
+  if (auto* service = Sdk()) {
+    service->CheckAndFixDependenciesAsync(completed);
+  } else {
+    // A program without the SDK answers as one without a service address would, a frame later
+    remoteConfigManager.world().Post(
+        [completed] { completed(DependencyStatus::UnavailableMissing); });
+  }
+}
+
+void FirebaseRemoteConfig::OnDependenciesChecked(DependencyStatus status) {
+  dependencyStatus = status;
+  if (status != DependencyStatus::Available) {
+    engine::Log::Error(std::string("Could not resolve all Firebase dependencies: ") +
+                       std::string(ToString(status)));
+    remoteConfigManager.OnNoFetch();
+    return;
+  }
+  InitializeFirebase();
+}
+
+void FirebaseRemoteConfig::InitializeFirebase() {
+  std::map<std::string, std::string> defaults;
+  for (const RemoteConfigEntry& entry : remoteConfigManager.remoteConfigData->RemoteConfigList) {
+    defaults[entry.key] = entry.defaultValue;
+  }
+  auto* service = Sdk();
+  service->SetConfigSettings(ConfigSettings{});
+  service->SetDefaults(std::move(defaults));
+  engine::Log::Info("RemoteConfig configured and ready!");
+  isFirebaseInitialized = true;
+  if (!remoteConfigManager.isRemoteConfig) {
+    remoteConfigManager.OnNoFetch();
+    return;
+  }
+  GetRemoteConfig();
+}
+
+void FirebaseRemoteConfig::GetRemoteConfig() {
+  std::weak_ptr<bool> alive = alive_;
+  Sdk()->FetchAsync(std::chrono::seconds(0), [this, alive](TaskState task) {
+    if (Alive(alive)) FetchComplete(task);
+  });
+}
+
+void FirebaseRemoteConfig::FetchComplete(TaskState task) {
+  if (task == TaskState::Cancelled) {
+    engine::Log::Info("Fetch canceled.");
+  } else if (task == TaskState::Faulted) {
+    engine::Log::Info("Fetch encountered an error.");
+  } else {
+    engine::Log::Info("Fetch completed successfully!");
+  }
+  auto* service = Sdk();
+  const ConfigInfo info = service->Info();
+  remoteConfigManager.IsFetchedSuccess = false;
+  switch (info.LastFetchStatus) {
+    case FetchStatus::Success:
+      service->ActivateFetched();
+      engine::Log::Info(fmt::format("Remote data loaded and ready (last fetch time {0}).",
+                                    FormatTime(info.FetchTime)));
+      remoteConfigManager.IsFetchedSuccess = true;
+      break;
+    case FetchStatus::Failure:
+      if (info.LastFetchFailureReason == FetchFailureReason::Error) {
+        engine::Log::Info("Fetch failed for unknown reason");
+      } else if (info.LastFetchFailureReason == FetchFailureReason::Throttled) {
+        engine::Log::Info("Fetch throttled until " + FormatTime(info.ThrottledEndTime));
+      }
+      break;
+    case FetchStatus::Pending:
+      engine::Log::Info("Latest Fetch call still pending.");
+      break;
+  }
+  remoteConfigManager.OnRemoteConfigFetched();
+}
+
+int32_t FirebaseRemoteConfig::GetIntValue(const std::string& key) {
+  auto* service = Sdk();
+  // The service's 64-bit integer narrowed to its low 32 bits
+  return service ? static_cast<int32_t>(service->GetValue(key).LongValue()) : 0;
+}
+
+std::string FirebaseRemoteConfig::GetStringValue(const std::string& key) {
+  auto* service = Sdk();
+  return service ? service->GetValue(key).StringValue() : std::string();
+}
+
+bool FirebaseRemoteConfig::GetBoolValue(const std::string& key) {
+  auto* service = Sdk();
+  return service && service->GetValue(key).BooleanValue();
+}
+
+}  // namespace Orvane::RemoteConfig

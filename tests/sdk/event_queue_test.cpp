@@ -1,0 +1,252 @@
+#include "sdk/event_queue/event_queue.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/base/log.h"
+#include "sdk/analytics/analytics.h"
+#include "sdk/social/social.h"
+#include "support/loopback_server.h"
+#include "support/main_thread_queue.h"
+#include "tools/services/service_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using sdk::event_queue::EventQueue;
+using sdk::event_queue::EventQueueOptions;
+
+class EventQueueTest : public ::testing::Test {
+ protected:
+  EventQueueTest()
+      : folder_(fs::temp_directory_path() /
+                ("crew-escape-queue-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  ~EventQueueTest() override {
+    collector_.reset();
+    fs::remove_all(folder_);
+  }
+
+  EventQueueOptions Options(std::string collectorUrl) const {
+    EventQueueOptions options;
+    options.file = folder_ / "queue.db";
+    options.collectorUrl = std::move(collectorUrl);
+    options.timeout = 300ms;
+    options.firstRetry = 20ms;
+    options.longestRetry = 100ms;
+    return options;
+  }
+
+  // The development service on a free loopback port, collecting into the test's folder
+  std::string StartCollector() {
+    tools::services::ServiceOptions options;
+    options.configFile = folder_ / "remote.json";
+    options.databaseFile = folder_ / "collected.db";
+    options.port = 0;
+    collector_ = std::make_unique<tools::services::ServiceServer>(options);
+    EXPECT_TRUE(collector_->Start()) << collector_->error();
+    return collector_->CollectUrl();
+  }
+
+  // "source/kind/name" of every collected row, oldest first
+  std::vector<std::string> Collected() {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    sqlite3_open((folder_ / "collected.db").c_str(), &db);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT source, kind, name FROM events ORDER BY logged_at, rowid", -1,
+                       &select, nullptr);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      std::string row;
+      for (int i = 0; i < 3; ++i) {
+        const auto* text = sqlite3_column_text(select, i);
+        row += (i ? "/" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
+      }
+      rows.push_back(row);
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return rows;
+  }
+
+  fs::path folder_;
+  test_support::MainThreadQueue main_;
+  std::unique_ptr<tools::services::ServiceServer> collector_;
+};
+
+TEST_F(EventQueueTest, AnalyticsAndSocialRecordsReachTheCollectorUnderTheirSources) {
+  const std::string url = StartCollector();
+  EventQueue queue(Options(url), main_.Post());
+  sdk::analytics::Analytics analytics(queue, true);
+  sdk::social::Social social(queue, "app", true, main_.Post());
+  analytics.LogEvent("reward_completed", "ad_position", "lose");
+  const sdk::analytics::Parameter parameters[] = {{"level", int64_t{3}}, {"mode", "main"}};
+  analytics.LogEvent("play_level", parameters);
+  analytics.SetUserProperty("is_developer", "false");
+  analytics.SetCurrentScreen("Main", "screenview");
+  social.LogAppEvent("play_level", 1.0f);
+  ASSERT_TRUE(queue.WaitUntilEmpty(5s));
+  EXPECT_EQ(Collected(), (std::vector<std::string>{
+                             "analytics/event/reward_completed", "analytics/event/play_level",
+                             "analytics/user_property/is_developer", "analytics/screen/Main",
+                             "social/app_event/play_level"}));
+}
+
+TEST_F(EventQueueTest, ACollectorDownForAWholeRunLosesNothingAndTheNextRunSendsIt) {
+  {
+    EventQueue queue(Options(test_support::ClosedPortUrl("/collect")), main_.Post());
+    sdk::analytics::Analytics analytics(queue, true);
+    for (int i = 0; i < 30; ++i) analytics.LogEvent("event_" + std::to_string(i));
+    EXPECT_FALSE(queue.WaitUntilEmpty(300ms));
+    EXPECT_EQ(queue.StoredCount(), 30);
+  }
+  const std::string url = StartCollector();
+  EventQueue queue(Options(url), main_.Post());
+  ASSERT_TRUE(queue.WaitUntilEmpty(5s));
+  EXPECT_EQ(Collected().size(), 30u);
+}
+
+TEST_F(EventQueueTest, ACollectorThatFailsAtFirstGetsTheBatchOnALaterTry) {
+  test_support::LoopbackServer flaky;
+  int calls = 0;
+  tools::services::CollectedEvents store(folder_ / "collected.db");
+  flaky.server().Post("/collect",
+                      [&](const httplib::Request& request, httplib::Response& response) {
+                        if (++calls < 3) {
+                          response.status = 503;
+                          return;
+                        }
+                        store.Store(nlohmann::json::parse(request.body));
+                      });
+  flaky.Start();
+  EventQueue queue(Options(flaky.Url("/collect")), main_.Post());
+  queue.Push("analytics", {{"kind", "event"}, {"name", "retried"}});
+  ASSERT_TRUE(queue.WaitUntilEmpty(5s));
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(Collected(), (std::vector<std::string>{"analytics/event/retried"}));
+  main_.Drain();
+}
+
+// The game is killed (kill -9) after its events were logged: the next run sends every one
+TEST_F(EventQueueTest, RecordsSurviveAKilledGame) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ready[0]);
+    test_support::MainThreadQueue main;
+    EventQueue queue(Options(""), main.Post());
+    sdk::analytics::Analytics analytics(queue, true);
+    for (int i = 0; i < 200; ++i) analytics.LogEvent("event_" + std::to_string(i));
+    queue.WaitUntilStored();
+    const char byte = 1;
+    [[maybe_unused]] auto written = ::write(ready[1], &byte, 1);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  const std::string url = StartCollector();
+  EventQueue queue(Options(url), main_.Post());
+  ASSERT_TRUE(queue.WaitUntilEmpty(5s));
+  const auto rows = Collected();
+  ASSERT_EQ(rows.size(), 200u);
+  EXPECT_EQ(rows.front(), "analytics/event/event_0");
+  EXPECT_EQ(rows.back(), "analytics/event/event_199");
+}
+
+TEST_F(EventQueueTest, WithCollectionOffNothingIsRecordedOrSent) {
+  const std::string url = StartCollector();
+  EventQueue queue(Options(url), main_.Post());
+  sdk::analytics::Analytics analytics(queue, false);
+  sdk::social::Social social(queue, "app", false, main_.Post());
+  analytics.LogEvent("dropped");
+  analytics.SetUserProperty("is_developer", "false");
+  social.ActivateApp();
+  EXPECT_EQ(queue.StoredCount(), 0);
+
+  // Records already queued stay while their source is held, and go once it is let out
+  queue.Push("analytics", {{"kind", "event"}, {"name", "held"}});
+  analytics.SetAnalyticsCollectionEnabled(false);
+  EXPECT_FALSE(queue.WaitUntilEmpty(200ms));
+  EXPECT_TRUE(Collected().empty());
+  analytics.SetAnalyticsCollectionEnabled(true);
+  ASSERT_TRUE(queue.WaitUntilEmpty(5s));
+  EXPECT_EQ(Collected(), (std::vector<std::string>{"analytics/event/held"}));
+}
+
+TEST_F(EventQueueTest, AFullQueueDropsItsOldestRecords) {
+  EventQueueOptions options = Options("");
+  options.maxStored = 5;
+  EventQueue queue(options, main_.Post());
+  for (int i = 0; i < 8; ++i) queue.Push("analytics", {{"name", i}});
+  EXPECT_EQ(queue.StoredCount(), 5);
+  engine::LogCapture log;
+  main_.Drain();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "The analytics queue is full; dropped its"));
+}
+
+TEST(SocialClientTest, InitialisingNeedsAnAppIdAndTheOwnScreensReachTheHandler) {
+  test_support::MainThreadQueue main;
+  EventQueue queue({}, main.Post());
+  for (const std::string appId : {"", "crew-escape"}) {
+    SCOPED_TRACE(appId);
+    sdk::social::Social social(queue, appId, true, main.Post());
+    bool completed = false;
+    std::vector<bool> shown;
+    social.Init([&] { completed = true; }, [&](bool isGameShown) { shown.push_back(isGameShown); });
+    EXPECT_FALSE(social.IsInitialized());
+    main.Drain();
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(social.IsInitialized(), !appId.empty());
+    social.ShowOwnScreen(true);
+    social.ShowOwnScreen(false);
+    EXPECT_EQ(shown, (std::vector<bool>{false, true}));
+  }
+}
+
+TEST(ServiceServerTest, TheServiceAnswersItsDocumentAndRefusesBatchesOfAnotherShape) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("crew-escape-service-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  tools::services::ServiceOptions options;
+  options.configFile = folder / "remote.json";
+  options.databaseFile = folder / "collected.db";
+  options.port = 0;
+  tools::services::ServiceServer server(options);
+  ASSERT_TRUE(server.Start()) << server.error();
+  httplib::Client client("127.0.0.1", server.port());
+  EXPECT_EQ(client.Get("/config")->status, 404) << "no document yet";
+  std::ofstream(options.configFile) << R"({"entries": {"lives": "4"}})";
+  auto document = client.Get("/config");
+  EXPECT_EQ(document->status, 200);
+  EXPECT_EQ(document->body, R"({"entries": {"lives": "4"}})");
+  EXPECT_EQ(client.Post("/collect", "not json", "application/json")->status, 400);
+  EXPECT_EQ(client.Post("/collect", R"({"events": [{"source": "x"}]})", "application/json")->status,
+            400);
+  const std::string batch = R"({"events": [{"id": "a1", "source": "analytics", "record": {}}]})";
+  EXPECT_EQ(client.Post("/collect", batch, "application/json")->body, R"({"stored":1})");
+  EXPECT_EQ(client.Post("/collect", batch, "application/json")->body, R"({"stored":0})")
+      << "a batch sent twice is kept once";
+  server.Stop();
+  fs::remove_all(folder);
+}
+
+}  // namespace

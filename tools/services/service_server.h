@@ -1,0 +1,49 @@
+// crew-escape-services: GET /config answers the remote-configuration document (the file is read
+// again for every request, so an edit shows at the next game start); POST /collect stores an
+// analytics batch in the SQLite file.
+#pragma once
+
+#include <httplib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "tools/services/collected_events.h"
+
+namespace tools::services {
+
+struct ServiceOptions {
+  std::filesystem::path configFile;
+  std::filesystem::path databaseFile;
+  std::string host = "127.0.0.1";
+  // 0 picks a free port
+  int port = 8787;
+};
+
+class ServiceServer {
+ public:
+  explicit ServiceServer(ServiceOptions options);
+  ~ServiceServer();
+  ServiceServer(const ServiceServer&) = delete;
+  ServiceServer& operator=(const ServiceServer&) = delete;
+
+  // Binds and serves on a thread; false, with `error()` set, when it cannot
+  bool Start();
+  void Stop();
+  int port() const { return port_; }
+  const std::string& error() const { return error_; }
+  std::string ConfigUrl() const;
+  std::string CollectUrl() const;
+
+ private:
+  ServiceOptions options_;
+  std::unique_ptr<CollectedEvents> events_;
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::string error_;
+};
+
+}  // namespace tools::services
