@@ -411,6 +411,15 @@ TEST_F(GameRunnerTest, ABadLevelFileStopsTheStartNamingTheFileAndTheProblem) {
        R"({"template": {"name": "Bay", )" + controller +
            R"(, "children": [{"instance": "Flor"}]}})",
        "{}: Bay: instance: there is no template named 'Flor'"},
+      {"Misspelt.json",
+       R"({"template": {"name": "Bay", "components": [{"type": "LevelController", )"
+       R"("Crewmats": []}]}})",
+       "{}: Bay: LevelController.Crewmats: not a known field"},
+      {"BadWeapon.json",
+       R"({"template": {"name": "Bay", )" + controller +
+           R"(, "children": [{"instance": "Crewmate", "name": "C", )"
+           R"("set": {"CrewmateHandler": {"Weapon": 6}}}]}})",
+       "{}: Bay/C: CrewmateHandler.Weapon: expected a whole number from 0 to 5, got 6"},
       {"NoController.json", R"({"template": {"name": "Bay", "children": [)" + floor + "]}}",
        "{}: the level has no LevelController on its root"},
       {"Level1.json", R"({"template": {"name": "Bay", )" + controller + "}}",
