@@ -3,13 +3,15 @@
 #include "actors/death_effects/character_effect_die.h"
 #include "core/pool/fast_pool.h"
 #include "core/pool/fast_pool_manager.h"
+#include "engine/base/euler.h"
 #include "engine/base/log.h"
 
 namespace Pool = Orvane::Core::Runtime::Pool;
 
 CharacterEffectDie* PoolObject::InstantiateImposterDieEffect(Weapon k,
                                                              const engine::Transform& victim) {
-  CharacterEffectDie* effect = HandOut(static_cast<int>(k));
+  CharacterEffectDie* effect =
+      HandOut(static_cast<int>(k), victim.localPosition(), victim.localRotation(), victim.parent());
   if (!effect) return nullptr;
   engine::Transform& placed = effect->transform();
   placed.SetParent(victim.parent());
@@ -20,7 +22,8 @@ CharacterEffectDie* PoolObject::InstantiateImposterDieEffect(Weapon k,
 
 CharacterEffectDie* PoolObject::InstantiateEnemyDieEffect(EquipType k, glm::vec3 position,
                                                           glm::vec3 eulerAngles) {
-  CharacterEffectDie* effect = HandOut(static_cast<int>(k));
+  CharacterEffectDie* effect =
+      HandOut(static_cast<int>(k), position, engine::QuatFromEulerDegrees(eulerAngles), nullptr);
   if (!effect) return nullptr;
   effect->transform().SetPosition(position);
   effect->transform().SetEulerAngles(eulerAngles);
@@ -39,10 +42,11 @@ void PoolObject::DestroyTextFly(const engine::Ref<engine::GameObject>& text) {
   if (auto pool = PoolOf(notEnoughText, "no floating-text template")) pool->FastDestroy(text);
 }
 
-CharacterEffectDie* PoolObject::HandOut(int kind) {
+CharacterEffectDie* PoolObject::HandOut(int kind, glm::vec3 position, glm::quat rotation,
+                                        engine::Transform* parent) {
   auto pool = PoolOf(kind);
   if (!pool) return nullptr;
-  engine::GameObject* copy = pool->FastInstantiate();
+  engine::GameObject* copy = pool->FastInstantiate(position, rotation, parent);
   if (!copy) return nullptr;
   if (auto* effect = copy->GetComponent<CharacterEffectDie>()) return effect;
   engine::Log::Error("PoolObject '" + name() + "': the death-effect template '" + pool->Name() +

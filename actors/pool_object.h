@@ -49,7 +49,10 @@ class PoolObject : public engine::Asset {
   std::shared_ptr<Orvane::Core::Runtime::Pool::FastPool> PoolOf(int kind) const;
   std::shared_ptr<Orvane::Core::Runtime::Pool::FastPool> PoolOf(const engine::Template* source,
                                                                 const std::string& what) const;
-  CharacterEffectDie* HandOut(int kind);
+  // Handed out already in place, the pose local to `parent`: its particles start where it
+  // appears, not where it was kept
+  CharacterEffectDie* HandOut(int kind, glm::vec3 position, glm::quat rotation,
+                              engine::Transform* parent);
 
   // Floating text, only ever given back
   engine::Template* notEnoughText = nullptr;

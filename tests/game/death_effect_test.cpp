@@ -22,6 +22,7 @@
 #include "engine/base/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
 #include "game/collision_tags.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
@@ -303,6 +304,39 @@ TEST_F(PooledEffectTest, AKilledCrewmateLeavesThePlainEffectInItsColoursUnderIts
 
   crewmate.OnHit(nullptr);
   EXPECT_EQ(Effects().size(), 1u) << "a second blow on the dead crewmate spawns nothing";
+}
+
+// Blood is simulated in the world: particles a copy emitted where its pool kept it would hang
+// beside the victim
+TEST_F(PooledEffectTest, EveryEffectsBloodStartsAtItsVictimNewOrHandedOutAgain) {
+  for (int kind = 0; kind < 6; ++kind) {
+    SCOPED_TRACE(kind);
+    const auto weapon = static_cast<Weapon>(kind);
+    CharacterEffectDie* first =
+        Pools()->InstantiateImposterDieEffect(weapon, Victim({-4, 0, -6}, {}));
+    ASSERT_NE(first, nullptr);
+    Step(30);
+    Pools()->DestroyImposterDie(weapon, &first->gameObject());
+    engine::Transform& victim = Victim({5, 0, 9}, {0, 90, 0});
+    CharacterEffectDie* again = Pools()->InstantiateImposterDieEffect(weapon, victim);
+    ASSERT_EQ(again, first) << "the copy given back";
+    again->SetInfor(Colours(TypeCharacter::Cam));
+    for (int frames : {0, 20}) {
+      Step(frames);
+      int particles = 0;
+      for (auto* system : again->gameObject().GetComponentsInChildren<engine::ParticleSystem>()) {
+        for (const engine::Particle& particle : system->particles()) {
+          ++particles;
+          const glm::vec3 off = particle.position - victim.position();
+          EXPECT_LT(glm::length(glm::vec2(off.x, off.z)), 2.5f)
+              << system->name() << " after " << frames << " frames";
+        }
+      }
+      if (kind == 0 || kind == 2) {
+        EXPECT_GT(particles, 0) << "a burst at once";
+      }
+    }
+  }
 }
 
 TEST_F(PooledEffectTest, TheEffectVanishesWithTheLevelObject) {
