@@ -16,7 +16,7 @@ class CameraFollow : public engine::Component {
   float sharpness = 6.0f;
   // Of the screen's half height and half width, how much the level overview may fill; the main
   // panel's title and play control cover the rest
-  float overviewHeight = 0.45f;
+  float overviewHeight = 0.42f;
   float overviewWidth = 0.85f;
 
   void LateUpdate() override;
