@@ -5,6 +5,7 @@
 #include "core/pool/fast_pool_manager.h"
 #include "engine/base/euler.h"
 #include "engine/base/log.h"
+#include "engine/render/particle_system.h"
 
 namespace Pool = Orvane::Core::Runtime::Pool;
 
@@ -17,6 +18,7 @@ CharacterEffectDie* PoolObject::InstantiateImposterDieEffect(Weapon k,
   placed.SetParent(victim.parent());
   placed.SetPosition(victim.position());
   placed.SetEulerAngles(victim.eulerAngles());
+  StartParticlesInPlace(*effect);
   return effect;
 }
 
@@ -27,6 +29,7 @@ CharacterEffectDie* PoolObject::InstantiateEnemyDieEffect(EquipType k, glm::vec3
   if (!effect) return nullptr;
   effect->transform().SetPosition(position);
   effect->transform().SetEulerAngles(eulerAngles);
+  StartParticlesInPlace(*effect);
   return effect;
 }
 
@@ -40,6 +43,15 @@ void PoolObject::DestroyEnemyDie(EquipType k, const engine::Ref<engine::GameObje
 
 void PoolObject::DestroyTextFly(const engine::Ref<engine::GameObject>& text) {
   if (auto pool = PoolOf(notEnoughText, "no floating-text template")) pool->FastDestroy(text);
+}
+
+void PoolObject::StartParticlesInPlace(CharacterEffectDie& effect) {
+  for (auto* system : effect.gameObject().GetComponentsInChildren<engine::ParticleSystem>()) {
+    if (!system->isPlaying()) continue;
+    system->Stop();
+    system->Clear();
+    system->Play();
+  }
 }
 
 CharacterEffectDie* PoolObject::HandOut(int kind, glm::vec3 position, glm::quat rotation,

@@ -309,22 +309,14 @@ TEST_F(PooledEffectTest, AKilledCrewmateLeavesThePlainEffectInItsColoursUnderIts
 // Blood is simulated in the world: particles a copy emitted where its pool kept it would hang
 // beside the victim
 TEST_F(PooledEffectTest, EveryEffectsBloodStartsAtItsVictimNewOrHandedOutAgain) {
-  for (int kind = 0; kind < 6; ++kind) {
-    SCOPED_TRACE(kind);
-    const auto weapon = static_cast<Weapon>(kind);
-    CharacterEffectDie* first =
-        Pools()->InstantiateImposterDieEffect(weapon, Victim({-4, 0, -6}, {}));
-    ASSERT_NE(first, nullptr);
-    Step(30);
-    Pools()->DestroyImposterDie(weapon, &first->gameObject());
-    engine::Transform& victim = Victim({5, 0, 9}, {0, 90, 0});
-    CharacterEffectDie* again = Pools()->InstantiateImposterDieEffect(weapon, victim);
-    ASSERT_EQ(again, first) << "the copy given back";
-    again->SetInfor(Colours(TypeCharacter::Cam));
+  // Every particle of the effect within reach of the victim, now and a third of a second later
+  // The plain and the bazooka effects burst at once
+  const auto expectBloodAt = [this](CharacterEffectDie& effect, const engine::Transform& victim,
+                                    bool bursts) {
     for (int frames : {0, 20}) {
       Step(frames);
       int particles = 0;
-      for (auto* system : again->gameObject().GetComponentsInChildren<engine::ParticleSystem>()) {
+      for (auto* system : effect.gameObject().GetComponentsInChildren<engine::ParticleSystem>()) {
         for (const engine::Particle& particle : system->particles()) {
           ++particles;
           const glm::vec3 off = particle.position - victim.position();
@@ -332,10 +324,25 @@ TEST_F(PooledEffectTest, EveryEffectsBloodStartsAtItsVictimNewOrHandedOutAgain) 
               << system->name() << " after " << frames << " frames";
         }
       }
-      if (kind == 0 || kind == 2) {
+      if (bursts) {
         EXPECT_GT(particles, 0) << "a burst at once";
       }
     }
+  };
+  for (int kind = 0; kind < 6; ++kind) {
+    SCOPED_TRACE(kind);
+    const auto weapon = static_cast<Weapon>(kind);
+    engine::Transform& first = Victim({-4, 0, -6}, {});
+    CharacterEffectDie* effect = Pools()->InstantiateImposterDieEffect(weapon, first);
+    ASSERT_NE(effect, nullptr);
+    effect->SetInfor(Colours(TypeCharacter::Cam));
+    const bool bursts = weapon == Weapon::None || weapon == Weapon::Bazooka;
+    expectBloodAt(*effect, first, bursts);
+    Pools()->DestroyImposterDie(weapon, &effect->gameObject());
+    engine::Transform& second = Victim({5, 0, 9}, {0, 90, 0});
+    ASSERT_EQ(Pools()->InstantiateImposterDieEffect(weapon, second), effect) << "given back";
+    effect->SetInfor(Colours(TypeCharacter::Cam));
+    expectBloodAt(*effect, second, bursts);
   }
 }
 
