@@ -299,6 +299,17 @@ TEST_F(GameRunnerTest, GotoObjectRecruitsTheCrewmatesOfALevelFile) {
   for (const auto& crewmate : state["crewmates"]) EXPECT_EQ(crewmate["state"], "Select");
 }
 
+// Every crewmate holds a model called Bazooka; level 6's pickup of that name is the level's own
+TEST_F(GameRunnerTest, GotoObjectPrefersTheLevelsOwnObjectToAPartOfATemplate) {
+  engine::LogCapture log;
+  auto options = Scripted(std::string(kTapToPlay) +
+                          "goto-object Crewmate1\ngoto-object Bazooka\nquit\n");
+  options.level = 6;
+  ASSERT_EQ(Play(options), 0);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+  EXPECT_LE(glm::distance(CrowdAt(), glm::vec2(3.5f, -10.0f)), 0.5f) << "at the pickup";
+}
+
 TEST_F(GameRunnerTest, GotoObjectOfNoSuchObjectIsAnErrorAndTheScriptGoesOn) {
   engine::LogCapture log;
   ASSERT_EQ(Play(OnTrainingBay("goto-object Spaceship\nquit\n")), 0);
