@@ -57,7 +57,8 @@ void CrewmateHandler::SetColor() {
 }
 
 void CrewmateHandler::Attack(BaseCharacter& target) {
-  if (IsBusy) return;
+  // A fight's end would hand the body back to physics in the middle of the walk into the ship
+  if (IsBusy || boarding_) return;
   transform().LookAt(target.transform().position());
   IsBusy = true;
   if (Body) {
@@ -69,8 +70,9 @@ void CrewmateHandler::Attack(BaseCharacter& target) {
 }
 
 void CrewmateHandler::OnHit(BaseCharacter*) {
-  // A blow that was already on its way when the crewmate died strikes nothing
-  if (dead_ && !gameObject().activeSelf()) return;
+  // A blow that was already on its way when the crewmate died strikes nothing; one in the ship,
+  // or on its way in, would lose a level that is being won
+  if ((dead_ && !gameObject().activeSelf()) || boarding_) return;
   dead_ = true;
   State = StateCrewmate::Die;
   gameObject().SetActive(false);
@@ -135,6 +137,7 @@ void CrewmateHandler::SetFollowCrowd(CrowdController& crowd) {
 }
 
 void CrewmateHandler::UnFollowCrowd() {
+  if (boarding_) return;
   Leave();
   world().events().Emit("crewmate_left", {{"name", name()}, {"count", Count()}});
 }
@@ -156,6 +159,8 @@ void CrewmateHandler::RemoveFromCrowd() {
 }
 
 void CrewmateHandler::Finish(engine::Transform& target, std::function<void()> callback) {
+  if (boarding_ || State != StateCrewmate::Select) return;
+  boarding_ = true;
   if (Body) Body->SetIsKinematic(true);
   const glm::vec3 destination = target.position();
   transform().LookAt(destination);

@@ -50,6 +50,8 @@ class CrewmateHandler : public BaseCharacter {
 
   void SetFollowCrowd(CrowdController& crowd);
   void UnFollowCrowd();
+  // Walks a follower into the spaceship; a crewmate that does not follow, or already boards,
+  // ignores it
   void Finish(engine::Transform& target, std::function<void()> callback);
 
   template <class V>
@@ -79,4 +81,6 @@ class CrewmateHandler : public BaseCharacter {
   int Count() const;
 
   bool dead_ = false;
+  // From the first step into the spaceship on: no blow, no falling behind, no second boarding
+  bool boarding_ = false;
 };

@@ -15,22 +15,28 @@
 
 void ImposterHandler::Start() {
   SetDefault();
+  ShowCone(matImposter);
+  alarmLeft_ = 0.0f;
 }
 
 void ImposterHandler::Update() {
   if (!IsBusy && Target) Move();
+  if (alarmLeft_ <= 0.0f || IsBusy || Target) return;
+  alarmLeft_ -= time().deltaTime;
+  if (alarmLeft_ <= 0.0f) ShowCone(matImposter);
 }
 
 void ImposterHandler::SetDefault() {
   IsBusy = false;
   StopSweep();
-  ShowCone(matImposter);
+  alarmLeft_ = kAlarmHold;
   if (IsRotation) StartSweep();
 }
 
 void ImposterHandler::Attack(BaseCharacter& target) {
   if (IsBusy || IsDie) return;
   StopSweep();
+  alarmLeft_ = 0.0f;
   ShowCone(matCrewmate);
   Target = &target;
   if (RootAnim) RootAnim->SetRun();

@@ -16,6 +16,9 @@ class ImposterHandler : public BaseCharacter {
   static constexpr float kChaseSpeed = 10.0f;
   // Seconds of one swing of the guarding sweep
   static constexpr float kSweepDuration = 3.0f;
+  // After a blow the cone stays alarmed this long: the next scans report any crewmate still in
+  // sight, and a cone turning calm between two of them would flicker in the middle of a fight
+  static constexpr float kAlarmHold = 0.5f;
 
   // Not used by the code: imposters are moved by their position, not by physics
   engine::Ref<engine::Rigidbody> Body;
@@ -70,4 +73,6 @@ class ImposterHandler : public BaseCharacter {
   void ShowCone(engine::Material* material);
 
   engine::Ref<BaseCharacter> Target;
+  // Seconds until an alarmed cone that saw nothing more turns calm; 0 when not waiting
+  float alarmLeft_ = 0.0f;
 };

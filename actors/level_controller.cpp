@@ -14,13 +14,16 @@ void LevelController::Init() {
 }
 
 void LevelController::UpdateCrewmate() {
+  const int32_t before = TotalCrewmateSelect;
   TotalCrewmateSelect = 0;
   for (const auto& crewmate : Crewmates) {
     if (crewmate && crewmate->State == StateCrewmate::Select) ++TotalCrewmateSelect;
   }
   auto ui = UIManager::Instance();
   if (ui && ui->BarRoom) ui->BarRoom->DisplayCrewmateSelect(TotalCrewmateSelect);
-  if (TotalCrewmateSelect != 0) return;
+  // An idle crewmate killed before anyone joined loses nothing: only losing the last follower does
+  if (TotalCrewmateSelect != 0 || before == 0 || ended_) return;
+  ended_ = true;
   if (auto controller = GameController::Instance(); controller && controller->Joystick) {
     controller->Joystick->SetEnabled(false);
   }
@@ -31,6 +34,12 @@ bool LevelController::CheckAllCrewmateComplete() const {
   for (const auto& crewmate : Crewmates) {
     if (crewmate && crewmate->State == StateCrewmate::Select) return false;
   }
+  return true;
+}
+
+bool LevelController::BeginTakeOff() {
+  if (ended_) return false;
+  ended_ = true;
   return true;
 }
 

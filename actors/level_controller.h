@@ -23,10 +23,12 @@ class LevelController : public engine::Component {
 
   // Called by the game controller right after the level object is created
   void Init();
-  // Called whenever a crewmate joins or leaves the crowd; a count of 0 loses the level
+  // Called whenever a crewmate joins or leaves the crowd; a count that falls to 0 loses the level
   void UpdateCrewmate();
   // True when no crewmate still follows the crowd
   bool CheckAllCrewmateComplete() const;
+  // Marks the level won; true only the first time, and never once the level is lost
+  bool BeginTakeOff();
 
   template <class V>
   void Reflect(V& v) {
@@ -38,4 +40,8 @@ class LevelController : public engine::Component {
  private:
   // Authoring: lists every crewmate and imposter under the level
   void GetInfo();
+
+  // A level ends once, won or lost: a second take-off or a loss after the win would open a
+  // second result panel
+  bool ended_ = false;
 };

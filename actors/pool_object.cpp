@@ -3,27 +3,33 @@
 #include "actors/death_effects/character_effect_die.h"
 #include "core/pool/fast_pool.h"
 #include "core/pool/fast_pool_manager.h"
+#include "engine/base/euler.h"
 #include "engine/base/log.h"
+#include "engine/render/particle_system.h"
 
 namespace Pool = Orvane::Core::Runtime::Pool;
 
 CharacterEffectDie* PoolObject::InstantiateImposterDieEffect(Weapon k,
                                                              const engine::Transform& victim) {
-  CharacterEffectDie* effect = HandOut(static_cast<int>(k));
+  CharacterEffectDie* effect =
+      HandOut(static_cast<int>(k), victim.localPosition(), victim.localRotation(), victim.parent());
   if (!effect) return nullptr;
   engine::Transform& placed = effect->transform();
   placed.SetParent(victim.parent());
   placed.SetPosition(victim.position());
   placed.SetEulerAngles(victim.eulerAngles());
+  StartParticlesInPlace(*effect);
   return effect;
 }
 
 CharacterEffectDie* PoolObject::InstantiateEnemyDieEffect(EquipType k, glm::vec3 position,
                                                           glm::vec3 eulerAngles) {
-  CharacterEffectDie* effect = HandOut(static_cast<int>(k));
+  CharacterEffectDie* effect =
+      HandOut(static_cast<int>(k), position, engine::QuatFromEulerDegrees(eulerAngles), nullptr);
   if (!effect) return nullptr;
   effect->transform().SetPosition(position);
   effect->transform().SetEulerAngles(eulerAngles);
+  StartParticlesInPlace(*effect);
   return effect;
 }
 
@@ -39,10 +45,20 @@ void PoolObject::DestroyTextFly(const engine::Ref<engine::GameObject>& text) {
   if (auto pool = PoolOf(notEnoughText, "no floating-text template")) pool->FastDestroy(text);
 }
 
-CharacterEffectDie* PoolObject::HandOut(int kind) {
+void PoolObject::StartParticlesInPlace(CharacterEffectDie& effect) {
+  for (auto* system : effect.gameObject().GetComponentsInChildren<engine::ParticleSystem>()) {
+    if (!system->isPlaying()) continue;
+    system->Stop();
+    system->Clear();
+    system->Play();
+  }
+}
+
+CharacterEffectDie* PoolObject::HandOut(int kind, glm::vec3 position, glm::quat rotation,
+                                        engine::Transform* parent) {
   auto pool = PoolOf(kind);
   if (!pool) return nullptr;
-  engine::GameObject* copy = pool->FastInstantiate();
+  engine::GameObject* copy = pool->FastInstantiate(position, rotation, parent);
   if (!copy) return nullptr;
   if (auto* effect = copy->GetComponent<CharacterEffectDie>()) return effect;
   engine::Log::Error("PoolObject '" + name() + "': the death-effect template '" + pool->Name() +

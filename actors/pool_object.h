@@ -49,7 +49,13 @@ class PoolObject : public engine::Asset {
   std::shared_ptr<Orvane::Core::Runtime::Pool::FastPool> PoolOf(int kind) const;
   std::shared_ptr<Orvane::Core::Runtime::Pool::FastPool> PoolOf(const engine::Template* source,
                                                                 const std::string& what) const;
-  CharacterEffectDie* HandOut(int kind);
+  // A new copy wakes, and starts its particles, before it can be placed: they start again where
+  // it now stands
+  static void StartParticlesInPlace(CharacterEffectDie& effect);
+  // Handed out already in place, the pose local to `parent`: its particles start where it
+  // appears, not where it was kept
+  CharacterEffectDie* HandOut(int kind, glm::vec3 position, glm::quat rotation,
+                              engine::Transform* parent);
 
   // Floating text, only ever given back
   engine::Template* notEnoughText = nullptr;

@@ -24,15 +24,6 @@ LevelController* CurrentLevel() {
   return controller ? controller->CurrentLevel.get() : nullptr;
 }
 
-// Depth first, parents before their children
-const engine::Transform* FindByName(const engine::Transform& transform, std::string_view name) {
-  if (transform.gameObject()->name() == name) return &transform;
-  for (const engine::Transform* child : transform.children()) {
-    if (const engine::Transform* found = FindByName(*child, name)) return found;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void GameScriptActions::Pause(bool paused) {
@@ -118,9 +109,9 @@ std::optional<glm::vec2> GameScriptActions::CrowdPosition() {
 std::optional<glm::vec2> GameScriptActions::ObjectPosition(std::string_view name) {
   LevelController* level = CurrentLevel();
   if (!level) return std::nullopt;
-  const engine::Transform* found = FindByName(level->transform(), name);
+  const engine::GameObject* found = engine::FindObjectByPath(level->transform(), name);
   if (!found) return std::nullopt;
-  return Ground(*found);
+  return Ground(found->transform());
 }
 
 }  // namespace app

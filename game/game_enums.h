@@ -13,6 +13,10 @@ enum class Weapon : int32_t {
   Knife = 4,
   ShotGun = 5
 };
+// Content can hold only these weapons: a weapon indexes the weapon data and the models
+constexpr int ContentEnumCount(Weapon) {
+  return 6;
+}
 
 // Colour variant of a character and key of its material set
 enum class TypeCharacter : int32_t {

@@ -28,7 +28,7 @@ void FinishTrigger::OnTriggerEnter(engine::Collider& other) {
 void FinishTrigger::OnCrewmateInside() {
   auto controller = GameController::Instance();
   LevelController* level = controller ? controller->CurrentLevel.get() : nullptr;
-  if (level && level->CheckAllCrewmateComplete()) ActionFly(*level);
+  if (level && level->CheckAllCrewmateComplete() && level->BeginTakeOff()) ActionFly(*level);
 }
 
 void FinishTrigger::ActionFly(LevelController& level) {

@@ -2,21 +2,24 @@
 
 #include "core/pool/fast_pool_manager.h"
 #include "engine/base/log.h"
+#include "engine/render/particle_system.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 
 namespace Orvane::Core::Runtime::Pool {
 namespace {
 
-// The first component implementing T on the active object or below it, depth first
-template <class T>
+// The first component implementing one of Ts on the active object or below it, depth first
+template <class... Ts>
 engine::Component* FindBelow(const engine::GameObject& object) {
   if (!object.activeInHierarchy()) return nullptr;
   for (const auto& component : object.components()) {
-    if (component->IsAlive() && dynamic_cast<T*>(component.get())) return component.get();
+    if (component->IsAlive() && (dynamic_cast<Ts*>(component.get()) || ...)) {
+      return component.get();
+    }
   }
   for (const engine::Transform* child : object.transform().children()) {
-    if (engine::Component* found = FindBelow<T>(*child->gameObject())) return found;
+    if (engine::Component* found = FindBelow<Ts...>(*child->gameObject())) return found;
   }
   return nullptr;
 }
@@ -30,7 +33,7 @@ void FPUniversalDespawner::Start() {
     needCheck = true;
   }
   if (despawnOnParticlesDead) {
-    pSystem = FindBelow<IParticleEffect>(gameObject());
+    pSystem = FindBelow<engine::ParticleSystem, IParticleEffect>(gameObject());
     needCheck = true;
   }
   if (needCheck) StartCoroutine(CheckIfAlive());
@@ -40,6 +43,7 @@ void FPUniversalDespawner::OnFastInstantiate() {
   if (despawnDelayed) StartCoroutine(DoDespawnDelayed(delay));
   if (needCheck) StartCoroutine(CheckIfAlive());
   if (despawnOnParticlesDead && resetParticleSystem) {
+    if (auto* system = dynamic_cast<engine::ParticleSystem*>(pSystem.get())) system->Play(true);
     if (IParticleEffect* particles = Particles()) particles->Play(true);
   }
 }
@@ -47,6 +51,7 @@ void FPUniversalDespawner::OnFastInstantiate() {
 void FPUniversalDespawner::OnFastDestroy() {
   StopAllCoroutines();
   if (despawnOnParticlesDead && resetParticleSystem) {
+    if (auto* system = dynamic_cast<engine::ParticleSystem*>(pSystem.get())) system->Clear(true);
     if (IParticleEffect* particles = Particles()) particles->Clear(true);
   }
 }
@@ -70,8 +75,7 @@ engine::Routine FPUniversalDespawner::CheckIfAlive() {
   while (true) {
     co_await engine::WaitForSeconds{1.0};
     ISoundSource* sound = despawnOnAudioSourceStop ? Sound() : nullptr;
-    IParticleEffect* particles = despawnOnParticlesDead ? Particles() : nullptr;
-    if ((sound && !sound->isPlaying()) || (particles && !particles->HasLiveParticles(true))) {
+    if ((sound && !sound->isPlaying()) || (despawnOnParticlesDead && ParticlesDead())) {
       StartCoroutine(DoDespawnDelayed(0.0f));
       co_return;
     }
@@ -80,6 +84,14 @@ engine::Routine FPUniversalDespawner::CheckIfAlive() {
 
 IParticleEffect* FPUniversalDespawner::Particles() const {
   return dynamic_cast<IParticleEffect*>(pSystem.get());
+}
+
+bool FPUniversalDespawner::ParticlesDead() const {
+  if (auto* system = dynamic_cast<const engine::ParticleSystem*>(pSystem.get())) {
+    return !system->HasLiveParticles(true);
+  }
+  const IParticleEffect* particles = Particles();
+  return particles && !particles->HasLiveParticles(true);
 }
 
 ISoundSource* FPUniversalDespawner::Sound() const {

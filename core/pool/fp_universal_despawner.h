@@ -42,7 +42,10 @@ class FPUniversalDespawner : public engine::Component, public IFastPoolItem {
  private:
   engine::Routine DoDespawnDelayed(float seconds);
   engine::Routine CheckIfAlive();
+  // A component of its own implementing IParticleEffect
   IParticleEffect* Particles() const;
+  // True once the watched effect, an engine particle system or an IParticleEffect, has finished
+  bool ParticlesDead() const;
   ISoundSource* Sound() const;
 
   int targetPoolID = 0;
@@ -52,7 +55,8 @@ class FPUniversalDespawner : public engine::Component, public IFastPoolItem {
   bool resetParticleSystem = false;
   bool despawnOnAudioSourceStop = false;
   bool needCheck = false;
-  // Held as components so that a destroyed one tests absent
+  // Held as components so that a destroyed one tests absent; pSystem is the engine's particle
+  // system or a component implementing IParticleEffect
   engine::Ref<engine::Component> aSource;
   engine::Ref<engine::Component> pSystem;
 };

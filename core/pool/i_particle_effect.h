@@ -1,5 +1,5 @@
-// What the despawner needs of a particle effect component. The engine has no particle effects
-// yet, so a component that plays particles implements this to be watched.
+// What the despawner needs of a particle effect component other than the engine's particle
+// system, which it watches directly.
 #pragma once
 
 namespace Orvane::Core::Runtime::Pool {

@@ -24,8 +24,8 @@ void TranformInterpolateProcess::Update(float dt) {
   distCovered_ = timer_ * speed_;
   // Equal points would divide zero by zero and write a position that is not a number
   fracJourney_ = journeyLength_ > 0.0f ? distCovered_ / journeyLength_ : 1.0f;
-  currentPosition_ = startPos_ + (endPos_ - startPos_) * std::clamp(fracJourney_, 0.0f, 1.0f);
-  movetransform_->SetPosition(currentPosition_);
+  movetransform_->SetPosition(startPos_ +
+                              (endPos_ - startPos_) * std::clamp(fracJourney_, 0.0f, 1.0f));
   if (fracJourney_ >= 1.0f) Terminate();
 }
 

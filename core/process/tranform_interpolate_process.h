@@ -24,7 +24,7 @@ class TranformInterpolateProcess : public Process {
   float journeyLength() const { return journeyLength_; }
   float distCovered() const { return distCovered_; }
   float fracJourney() const { return fracJourney_; }
-  // The position last written; zero before the first pass
+  // Zero; the journey never writes it, so callers read the object's own position instead
   glm::vec3 CurrentPosition() const { return currentPosition_; }
 
   // Terminates on the pass that reaches the end position; a journey of length zero arrives at

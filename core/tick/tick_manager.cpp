@@ -14,6 +14,7 @@ constexpr size_t kMemberCapacity = 500;
 void TickManager::Init() {
   keyList.reserve(kGroupCapacity);
   tickableDict.reserve(kGroupCapacity);
+  tickableList.reserve(kGroupCapacity);
 }
 
 void TickManager::AddTickable(ITickable* tickable) {

@@ -26,6 +26,8 @@ class TickManager : public Singleton::Singleton<TickManager> {
   const std::unordered_map<int, std::vector<ITickable*>>& TickableDict() const {
     return tickableDict;
   }
+  // A flat list kept for callers that want one; registration does not fill it
+  const std::vector<ITickable*>& TickableList() const { return tickableList; }
 
   void Update() override;
 
@@ -34,6 +36,7 @@ class TickManager : public Singleton::Singleton<TickManager> {
 
  private:
   std::unordered_map<int, std::vector<ITickable*>> tickableDict;
+  std::vector<ITickable*> tickableList;
   // Group IDs in the order of their first registration
   std::vector<int> keyList;
   // The group being walked this frame and the position of its next member, so that a removal

@@ -20,6 +20,11 @@ void ParticleSystem::OnEnable() {
   if (playOnAwake) Play();
 }
 
+void ParticleSystem::OnDisable() {
+  Stop();
+  Clear();
+}
+
 void ParticleSystem::Play() {
   if (playing_) return;
   playing_ = true;
@@ -36,6 +41,29 @@ void ParticleSystem::Stop() {
 
 void ParticleSystem::Clear() {
   particles_.clear();
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  if (!withChildren) return Play();
+  for (ParticleSystem* system : gameObject().GetComponentsInChildren<ParticleSystem>()) {
+    system->Play();
+  }
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+  if (!withChildren) return Clear();
+  for (ParticleSystem* system : gameObject().GetComponentsInChildren<ParticleSystem>()) {
+    system->Clear();
+  }
+}
+
+bool ParticleSystem::HasLiveParticles(bool withChildren) const {
+  if (playing_ || !particles_.empty()) return true;
+  if (!withChildren) return false;
+  for (const ParticleSystem* system : gameObject().GetComponentsInChildren<ParticleSystem>()) {
+    if (system->playing_ || !system->particles_.empty()) return true;
+  }
+  return false;
 }
 
 float ParticleSystem::Uniform(float low, float high) {

@@ -59,12 +59,22 @@ class ParticleSystem : public Component {
   // Adds particles now, playing or not, up to the maximum
   void Emit(int count);
 
+  // The same for this system and every active one below it, for effects built of several
+  void Play(bool withChildren);
+  void Clear(bool withChildren);
+  // Still emitting or with particles out, here or, with `withChildren`, in an active system
+  // below; an effect that answers false has finished
+  bool HasLiveParticles(bool withChildren) const;
+
   // From Play until Stop, or until a non-looping cycle has ended and its last particle died
   bool isPlaying() const { return playing_; }
   int particleCount() const { return static_cast<int>(particles_.size()); }
   const std::vector<Particle>& particles() const { return particles_; }
 
   void OnEnable() override;
+  // Switched off, an effect ends: particles left frozen in the world would show again, at the old
+  // place, when a pooled copy is used elsewhere
+  void OnDisable() override;
   void Update() override;
 
   template <class V>

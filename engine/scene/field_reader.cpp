@@ -22,16 +22,15 @@ void FieldReader::Fail(const std::string& field, const std::string& message) con
   Report(LogLevel::Error, field, message);
 }
 
-void FieldReader::WarnUnknownKeys(std::initializer_list<std::string_view> alsoKnown) const {
+void FieldReader::RejectUnknownKeys(std::initializer_list<std::string_view> alsoKnown) const {
   if (!fields_.is_object()) return;
   std::vector<std::string_view> known(declared_);
   known.insert(known.end(), alsoKnown.begin(), alsoKnown.end());
   for (const auto& [key, value] : fields_.items()) {
     if (std::find(known.begin(), known.end(), key) != known.end()) continue;
-    Report(LogLevel::Warning, prefix_ + key,
-           known.empty()
-               ? std::string("not a known field, ignored (there are no fields here)")
-               : fmt::format("not a known field, ignored (known: {})", fmt::join(known, ", ")));
+    Fail(prefix_ + key, known.empty()
+                            ? std::string("not a known field (there are no fields here)")
+                            : fmt::format("not a known field (known: {})", fmt::join(known, ", ")));
   }
 }
 

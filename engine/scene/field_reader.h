@@ -1,6 +1,6 @@
 // Reads the fields a component or asset declares from a JSON object. A field missing from the
-// JSON keeps its default; a value of the wrong kind keeps the default and is reported with the
-// file, the object path and the field.
+// JSON keeps its default; a value of the wrong kind, or a key that names no field, keeps the
+// default and is reported with the file, the object path and the field.
 #pragma once
 
 #include <cmath>
@@ -62,9 +62,9 @@ class FieldReader {
   void Message(const char*, void (T::*)()) {}
 
   void Fail(const std::string& field, const std::string& message) const;
-  // Warns about keys that no declared field took, mostly misspelt names; `alsoKnown` are the
-  // keys the caller reads itself
-  void WarnUnknownKeys(std::initializer_list<std::string_view> alsoKnown = {}) const;
+  // Keys that no declared field took are errors: a misspelt name would otherwise leave its field
+  // at the default and the content broken; `alsoKnown` are the keys the caller reads itself
+  void RejectUnknownKeys(std::initializer_list<std::string_view> alsoKnown = {}) const;
   // A value as a message quotes it, shortened
   static std::string Describe(const nlohmann::json& value);
 
@@ -146,7 +146,15 @@ void FieldReader::Read(const nlohmann::json& value, T& out, const std::string& f
     using Number =
         std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
     Number number{};
-    if (ReadWholeNumber(value, number, field)) out = static_cast<T>(number);
+    if (!ReadWholeNumber(value, number, field)) return;
+    if constexpr (CountedEnum<T>) {
+      const int count = ContentEnumCount(T{});
+      if (number < 0 || number >= count) {
+        return Fail(field, "expected a whole number from 0 to " + std::to_string(count - 1) +
+                               ", got " + Describe(value));
+      }
+    }
+    out = static_cast<T>(number);
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!value.is_number()) return Fail(field, "expected a number, got " + Describe(value));
     out = value.get<T>();
@@ -216,7 +224,7 @@ void FieldReader::Read(const nlohmann::json& value, T& out, const std::string& f
     if (!value.is_object()) return Fail(field, "expected an object, got " + Describe(value));
     FieldReader nested(value, context_, field + ".");
     out.Reflect(nested);
-    nested.WarnUnknownKeys();
+    nested.RejectUnknownKeys();
   } else {
     static_assert(sizeof(T) == 0, "this field type cannot be read from content");
   }

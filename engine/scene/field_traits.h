@@ -1,6 +1,7 @@
 // Compile-time traits shared by the field reader and writer.
 #pragma once
 
+#include <concepts>
 #include <type_traits>
 #include <vector>
 
@@ -23,6 +24,13 @@ struct IsRef<Ref<T>> : std::true_type {
 
 template <class T>
 concept AssetPointer = std::is_pointer_v<T> && std::is_base_of_v<Asset, std::remove_pointer_t<T>>;
+
+// An enumeration whose values index lists declares how many there are with a function
+// `ContentEnumCount(E)`, found by argument lookup; content may then give only 0 to count - 1
+template <class T>
+concept CountedEnum = std::is_enum_v<T> && requires(T value) {
+  { ContentEnumCount(value) } -> std::convertible_to<int>;
+};
 
 // A plain record with its own field declaration, stored as a nested JSON object
 template <class T, class Visitor>

@@ -42,4 +42,23 @@ GameObject* FindObjectByPath(const ObjectWorld& world, std::string_view path) {
   return inactive;
 }
 
+GameObject* FindObjectByPath(const Transform& root, std::string_view path) {
+  const std::vector<std::string_view> names = Split(path);
+  GameObject* inactive = nullptr;
+  // Breadth first: every object is met after all the objects nearer the root
+  std::vector<const Transform*> level{&root};
+  while (!level.empty()) {
+    std::vector<const Transform*> next;
+    for (const Transform* at : level) {
+      if (Matches(*at, names)) {
+        if (at->gameObject()->activeInHierarchy()) return at->gameObject();
+        if (!inactive) inactive = at->gameObject();
+      }
+      next.insert(next.end(), at->children().begin(), at->children().end());
+    }
+    level = std::move(next);
+  }
+  return inactive;
+}
+
 }  // namespace engine

@@ -7,9 +7,14 @@
 namespace engine {
 
 class GameObject;
+class Transform;
 class ObjectWorld;
 
 // Active objects win over inactive ones, then the one created first; null without one
 GameObject* FindObjectByPath(const ObjectWorld& world, std::string_view path);
+// The same among `root` and the objects below it; of several, an active one wins, then the one
+// nearest `root`, so an object placed in a level wins over a part of the same name inside a
+// template placed there
+GameObject* FindObjectByPath(const Transform& root, std::string_view path);
 
 }  // namespace engine

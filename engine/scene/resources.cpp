@@ -178,7 +178,7 @@ Asset* Resources::LoadConfiguration(const std::string& name, const std::string& 
   };
   FieldReader reader(fields == document.end() ? kNoFields : *fields, context);
   entry->read(*asset, reader);
-  reader.WarnUnknownKeys();
+  reader.RejectUnknownKeys();
   return asset;
 }
 

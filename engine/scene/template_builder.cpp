@@ -218,7 +218,7 @@ void TemplateBuilder::ApplyProperties(const nlohmann::json& description, GameObj
   context.errorCount = &errors_;
   FieldReader reader(description, context);
   settings.Reflect(reader);
-  reader.WarnUnknownKeys(otherKeys);
+  reader.RejectUnknownKeys(otherKeys);
   if (settings.layer < 0 || settings.layer > 31) {
     reader.Fail("layer",
                 fmt::format("expected a whole number from 0 to 31, got {}", settings.layer));
@@ -377,7 +377,7 @@ void TemplateBuilder::ReadPendingFields(size_t first) {
     };
     FieldReader reader(*pending.fields, context);
     world_.types().Find(typeid(*pending.component))->read(*pending.component, reader);
-    reader.WarnUnknownKeys({"type", "enabled"});
+    reader.RejectUnknownKeys({"type", "enabled"});
   }
   pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(first), pending_.end());
 }

@@ -25,8 +25,10 @@ void Append(std::vector<UiBatch>& batches, UiMesh& mesh) {
   }
 }
 
-// A soft disc where the press landed, ringed, with the handle at the drag point
+// A dark disc where the press landed, ringed in white, with the handle at the drag point: the
+// floors are pale, so light on dark reads on every level
 void AddJoysticks(const ObjectWorld& world, std::vector<UiBatch>& batches) {
+  const glm::vec4 shade{0.11f, 0.13f, 0.26f, 1.0f};
   UiMesh mesh({0.0f, 0.0f}, {1.0f, 1.0f});
   for (VirtualJoystick* joystick : world.FindObjectsOfType<VirtualJoystick>()) {
     if (!joystick->IsHeld()) continue;
@@ -36,13 +38,16 @@ void AddJoysticks(const ObjectWorld& world, std::vector<UiBatch>& batches) {
     glm::vec2 handle = origin + glm::vec2(joystick->Horizontal(), -joystick->Vertical()) * radius;
     Rect base{origin.x - radius, origin.y - radius, radius * 2.0f, radius * 2.0f};
     UiMask disc{base, radius, 0.0f};
-    mesh.AddQuad(base, {1.0f, 1.0f, 1.0f, 0.15f}, {0, 0, 1, 1}, &disc);
-    UiMask ring{base, radius, std::max(3.0f, radius * 0.06f)};
-    mesh.AddQuad(base, {1.0f, 1.0f, 1.0f, 0.55f}, {0, 0, 1, 1}, &ring);
+    mesh.AddQuad(base, shade * glm::vec4(1.0f, 1.0f, 1.0f, 0.3f), {0, 0, 1, 1}, &disc);
+    const float width = std::max(3.0f, radius * 0.06f);
+    UiMask ring{base, radius, width};
+    mesh.AddQuad(base, {1.0f, 1.0f, 1.0f, 0.9f}, {0, 0, 1, 1}, &ring);
     float knob = radius * 0.42f;
     Rect knobRect{handle.x - knob, handle.y - knob, knob * 2.0f, knob * 2.0f};
     UiMask knobDisc{knobRect, knob, 0.0f};
-    mesh.AddQuad(knobRect, {1.0f, 1.0f, 1.0f, 0.8f}, {0, 0, 1, 1}, &knobDisc);
+    mesh.AddQuad(knobRect, {1.0f, 1.0f, 1.0f, 0.95f}, {0, 0, 1, 1}, &knobDisc);
+    UiMask knobEdge{knobRect, knob, width};
+    mesh.AddQuad(knobRect, shade * glm::vec4(1.0f, 1.0f, 1.0f, 0.6f), {0, 0, 1, 1}, &knobEdge);
   }
   Append(batches, mesh);
 }

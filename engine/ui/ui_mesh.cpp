@@ -36,14 +36,29 @@ UiVertex UiMesh::Vertex(glm::vec2 point, glm::vec2 uv, glm::vec4 color, const Ui
 }
 
 void UiMesh::AddQuad(const Rect& rect, glm::vec4 color, const Rect& uv, const UiMask* mask) {
-  const glm::vec2 corners[4] = {{rect.x, rect.y},
-                                {rect.x + rect.width, rect.y},
-                                {rect.x + rect.width, rect.y + rect.height},
-                                {rect.x, rect.y + rect.height}};
-  const glm::vec2 uvs[4] = {{uv.x, uv.y},
-                            {uv.x + uv.width, uv.y},
-                            {uv.x + uv.width, uv.y + uv.height},
-                            {uv.x, uv.y + uv.height}};
+  glm::vec2 low(rect.x, rect.y);
+  glm::vec2 high(rect.x + rect.width, rect.y + rect.height);
+  if (mask) {
+    // The shader smooths a masked edge over the pixel around it: a quad ending on the edge would
+    // cut that off, flat wherever a circle touches its box. Only sides on the mask's edge grow,
+    // so the cells of a sliced image do not overlap
+    const glm::vec2 pad = 1.0f / glm::max(glm::abs(scale_), glm::vec2(1e-6f));
+    const glm::vec2 boxLow(mask->box.x, mask->box.y);
+    const glm::vec2 boxHigh = boxLow + glm::vec2(mask->box.width, mask->box.height);
+    const glm::vec2 near = pad * 1e-3f;
+    for (int axis = 0; axis < 2; ++axis) {
+      if (std::abs(low[axis] - boxLow[axis]) <= near[axis]) low[axis] -= pad[axis];
+      if (std::abs(high[axis] - boxHigh[axis]) <= near[axis]) high[axis] += pad[axis];
+    }
+  }
+  // The texture stays where it was on the rect; the margin samples past its edge
+  const auto uvAt = [&](glm::vec2 point) {
+    glm::vec2 t((point.x - rect.x) / (rect.width != 0.0f ? rect.width : 1.0f),
+                (point.y - rect.y) / (rect.height != 0.0f ? rect.height : 1.0f));
+    return glm::vec2(uv.x, uv.y) + t * glm::vec2(uv.width, uv.height);
+  };
+  const glm::vec2 corners[4] = {low, {high.x, low.y}, high, {low.x, high.y}};
+  const glm::vec2 uvs[4] = {uvAt(corners[0]), uvAt(corners[1]), uvAt(corners[2]), uvAt(corners[3])};
   auto& out = Current();
   for (int index : {0, 1, 2, 0, 2, 3})
     out.push_back(Vertex(corners[index], uvs[index], color, mask));

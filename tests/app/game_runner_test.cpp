@@ -380,6 +380,17 @@ TEST_F(GameRunnerTest, GotoObjectRecruitsTheCrewmatesOfALevelFile) {
   for (const auto& crewmate : state["crewmates"]) EXPECT_EQ(crewmate["state"], "Select");
 }
 
+// Every crewmate holds a model called Bazooka; level 6's pickup of that name is the level's own
+TEST_F(GameRunnerTest, GotoObjectPrefersTheLevelsOwnObjectToAPartOfATemplate) {
+  engine::LogCapture log;
+  auto options = Scripted(std::string(kTapToPlay) +
+                          "goto-object Crewmate1\ngoto-object Bazooka\nquit\n");
+  options.level = 6;
+  ASSERT_EQ(Play(options), 0);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+  EXPECT_LE(glm::distance(CrowdAt(), glm::vec2(3.5f, -10.0f)), 0.5f) << "at the pickup";
+}
+
 TEST_F(GameRunnerTest, GotoObjectOfNoSuchObjectIsAnErrorAndTheScriptGoesOn) {
   engine::LogCapture log;
   ASSERT_EQ(Play(OnTrainingBay("goto-object Spaceship\nquit\n")), 0);
@@ -493,6 +504,15 @@ TEST_F(GameRunnerTest, ABadLevelFileStopsTheStartNamingTheFileAndTheProblem) {
        R"({"template": {"name": "Bay", )" + controller +
            R"(, "children": [{"instance": "Flor"}]}})",
        "{}: Bay: instance: there is no template named 'Flor'"},
+      {"Misspelt.json",
+       R"({"template": {"name": "Bay", "components": [{"type": "LevelController", )"
+       R"("Crewmats": []}]}})",
+       "{}: Bay: LevelController.Crewmats: not a known field"},
+      {"BadWeapon.json",
+       R"({"template": {"name": "Bay", )" + controller +
+           R"(, "children": [{"instance": "Crewmate", "name": "C", )"
+           R"("set": {"CrewmateHandler": {"Weapon": 6}}}]}})",
+       "{}: Bay/C: CrewmateHandler.Weapon: expected a whole number from 0 to 5, got 6"},
       {"NoController.json", R"({"template": {"name": "Bay", "children": [)" + floor + "]}}",
        "{}: the level has no LevelController on its root"},
       {"Level1.json", R"({"template": {"name": "Bay", )" + controller + "}}",

@@ -8,7 +8,9 @@
 
 #include "core/pool/i_particle_effect.h"
 #include "core/pool/i_sound_source.h"
+#include "core/register_core_types.h"
 #include "engine/base/log.h"
+#include "engine/render/particle_system.h"
 #include "pool_fixture.h"
 
 namespace pool_test {
@@ -180,6 +182,51 @@ TEST_F(PoolDespawnerTest, TheTargetPoolIDCanBeSetByCode) {
   despawner->SetTargetPoolID(kPoolID);
   StepFor(0.6);
   EXPECT_EQ(pool->Cached(), 1);
+}
+
+// Content names the despawner by type, and it watches the engine's own particle systems: a burst
+// of particles living 1.5 s, on a child
+TEST(PoolDespawnerContentTest, ContentCopiesReturnOnceTheEnginesParticlesHaveDied) {
+  engine::World world;
+  Orvane::Core::Runtime::RegisterCoreTypes(world.types());
+  world.CreateGameObject("PoolManager").AddComponent<FastPoolManager>();
+  const json particles = {{"type", "ParticleSystem"}, {"looping", false},
+                          {"duration", 0.2},          {"rate", 0},
+                          {"burstCount", 4},          {"lifetime", 1.5}};
+  const json root = {
+      {"name", "Burst"},
+      {"components", json::array({{{"type", "FPUniversalDespawner"},
+                                   {"targetPoolID", kPoolID},
+                                   {"despawnOnParticlesDead", true},
+                                   {"resetParticleSystem", true}}})},
+      {"children", json::array({{{"name", "Blood"}, {"components", json::array({particles})}}})}};
+  engine::Template burst("burst.json", json::array({root}), false);
+  burst.SetName("Burst");
+  LogCapture log;
+  auto pool = FastPoolManager::CreatePool(kPoolID, burst, false, 0, 0);
+  pool->NotificationType = PoolItemNotificationType::Interface;
+  GameObject* copy = pool->FastInstantiate();
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->GetComponent<FPUniversalDespawner>(), nullptr);
+  auto step = [&world](double seconds) {
+    for (long i = std::lround(seconds * 60.0); i > 0; --i) world.Step(1.0f / 60.0f);
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    step(1.9);
+    EXPECT_TRUE(copy->activeSelf()) << "the particles live through the first check";
+    step(0.2);
+    EXPECT_FALSE(copy->activeSelf()) << "the second check finds them dead";
+    ASSERT_EQ(pool->FastInstantiate(), copy);
+    EXPECT_EQ(copy->transform()
+                  .GetChild(0)
+                  ->gameObject()
+                  ->GetComponent<engine::ParticleSystem>()
+                  ->particleCount(),
+              4)
+        << "played again when handed out";
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 }  // namespace

@@ -81,6 +81,8 @@ TEST_F(TickManagerTest, GroupsRunInTheOrderOfTheirFirstMemberAndMembersInTheOrde
   EXPECT_FLOAT_EQ(a.lastDt, 0.01f) << "the scaled frame time";
   EXPECT_EQ(c.GetListIndex(), 1);
   EXPECT_EQ(d.GetListIndex(), 1);
+  EXPECT_GE(manager_.TickableList().capacity(), 1000u) << "made ready by the set-up";
+  EXPECT_TRUE(manager_.TickableList().empty()) << "registration keeps to the groups";
 }
 
 TEST_F(TickManagerTest, BehavioursThatKeepTheSharedIdLandInOneGroupInTheOrderEnabled) {

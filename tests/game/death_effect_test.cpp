@@ -22,6 +22,7 @@
 #include "engine/base/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
 #include "game/collision_tags.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
@@ -303,6 +304,46 @@ TEST_F(PooledEffectTest, AKilledCrewmateLeavesThePlainEffectInItsColoursUnderIts
 
   crewmate.OnHit(nullptr);
   EXPECT_EQ(Effects().size(), 1u) << "a second blow on the dead crewmate spawns nothing";
+}
+
+// Blood is simulated in the world: particles a copy emitted where its pool kept it would hang
+// beside the victim
+TEST_F(PooledEffectTest, EveryEffectsBloodStartsAtItsVictimNewOrHandedOutAgain) {
+  // Every particle of the effect within reach of the victim, now and a third of a second later
+  // The plain and the bazooka effects burst at once
+  const auto expectBloodAt = [this](CharacterEffectDie& effect, const engine::Transform& victim,
+                                    bool bursts) {
+    for (int frames : {0, 20}) {
+      Step(frames);
+      int particles = 0;
+      for (auto* system : effect.gameObject().GetComponentsInChildren<engine::ParticleSystem>()) {
+        for (const engine::Particle& particle : system->particles()) {
+          ++particles;
+          const glm::vec3 off = particle.position - victim.position();
+          EXPECT_LT(glm::length(glm::vec2(off.x, off.z)), 2.5f)
+              << system->name() << " after " << frames << " frames";
+        }
+      }
+      if (bursts) {
+        EXPECT_GT(particles, 0) << "a burst at once";
+      }
+    }
+  };
+  for (int kind = 0; kind < 6; ++kind) {
+    SCOPED_TRACE(kind);
+    const auto weapon = static_cast<Weapon>(kind);
+    engine::Transform& first = Victim({-4, 0, -6}, {});
+    CharacterEffectDie* effect = Pools()->InstantiateImposterDieEffect(weapon, first);
+    ASSERT_NE(effect, nullptr);
+    effect->SetInfor(Colours(TypeCharacter::Cam));
+    const bool bursts = weapon == Weapon::None || weapon == Weapon::Bazooka;
+    expectBloodAt(*effect, first, bursts);
+    Pools()->DestroyImposterDie(weapon, &effect->gameObject());
+    engine::Transform& second = Victim({5, 0, 9}, {0, 90, 0});
+    ASSERT_EQ(Pools()->InstantiateImposterDieEffect(weapon, second), effect) << "given back";
+    effect->SetInfor(Colours(TypeCharacter::Cam));
+    expectBloodAt(*effect, second, bursts);
+  }
 }
 
 TEST_F(PooledEffectTest, TheEffectVanishesWithTheLevelObject) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,11 @@ namespace {
 class FinishTest : public GameWorldTest {
  protected:
   void SetUp() override {
+    MakeWorld().events().SetObserver([this](const nlohmann::ordered_json& line) {
+      std::string entry = line["event"];
+      if (line.contains("panel")) entry += " " + line["panel"].get<std::string>();
+      events.push_back(entry);
+    });
     ASSERT_NO_FATAL_FAILURE(PlayTestLevel("FinishLevel"));
     engine::MessageBroker::Default().Publish(StateScene::GamePlay);
     ship = world_->FindObjectsOfType<FinishTrigger>()[0];
@@ -48,6 +55,12 @@ class FinishTest : public GameWorldTest {
   void Wait(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
   bool PanelShown() { return UIManager::Instance()->PanelCompleted->View->IsVisible(); }
   bool Flying() { return shipAnimator->CurrentStateName() == "Fly"; }
+  bool LoseShown() { return UIManager::Instance()->PanelLose->View->IsVisible(); }
+  int CountOf(const std::string& entry) {
+    return static_cast<int>(std::count(events.begin(), events.end(), entry));
+  }
+
+  std::vector<std::string> events;
 
   FinishTrigger* ship = nullptr;
   engine::Animator* shipAnimator = nullptr;
@@ -94,9 +107,67 @@ TEST_F(FinishTest, OnlyCrewmatesBoardTheShip) {
     ship->OnTriggerEnter(collider);
   }
   ship->OnTriggerEnter(*Level().CrowdController->GetComponent<engine::Collider>());
+  // The crewmate's own model collider is untagged: only its tagged body boards
+  engine::Transform* model = Crewmate("A").transform().Find("Model");
+  ASSERT_NE(model, nullptr);
+  ASSERT_NE(model->gameObject()->GetComponent<engine::Collider>(), nullptr);
+  ship->OnTriggerEnter(*model->gameObject()->GetComponent<engine::Collider>());
   Wait(1.0f);
   EXPECT_FALSE(Flying());
   EXPECT_EQ(Crewmate("A").State, StateCrewmate::Select);
+  EXPECT_EQ(CountOf("crewmate_finished"), 0);
+}
+
+TEST_F(FinishTest, ACrewmateBoardingOrAboardCanNoLongerBeStruckOrLeft) {
+  Recruit({"A"});
+  Arrive("A");
+  Step(10);
+  Crewmate("A").OnHit(nullptr);
+  Crewmate("A").UnFollowCrowd();
+  EXPECT_EQ(Crewmate("A").State, StateCrewmate::Select) << "struck on its walk in";
+  Wait(0.7f);
+  ASSERT_TRUE(Flying());
+  Crewmate("A").OnHit(nullptr);
+  Crewmate("A").UnFollowCrowd();
+  EXPECT_EQ(Crewmate("A").State, StateCrewmate::Complete) << "struck inside";
+  Wait(2.1f);
+  EXPECT_TRUE(PanelShown());
+  EXPECT_EQ(UIManager::Instance()->PanelCompleted->Gold, 100);
+  EXPECT_FALSE(LoseShown());
+  EXPECT_EQ(CountOf("crewmate_died"), 0);
+  EXPECT_EQ(CountOf("panel_shown Lose"), 0);
+}
+
+TEST_F(FinishTest, OnlyLosingTheLastFollowerLosesTheLevel) {
+  Crewmate("A").OnHit(nullptr);
+  Step();
+  EXPECT_FALSE(LoseShown()) << "killed idle before anyone joined";
+  EXPECT_TRUE(GameController::Instance()->Joystick->enabled());
+  Recruit({"B"});
+  Crewmate("B").OnHit(nullptr);
+  Step();
+  EXPECT_TRUE(LoseShown());
+  EXPECT_FALSE(GameController::Instance()->Joystick->enabled());
+  Crewmate("C").OnHit(nullptr);
+  Step();
+  EXPECT_EQ(CountOf("panel_shown Lose"), 1) << "a later recount at 0 loses nothing more";
+}
+
+TEST_F(FinishTest, TheLevelIsWonOnce) {
+  Recruit({"A"});
+  Arrive("A");
+  Wait(0.7f);
+  ASSERT_TRUE(Flying());
+  // A crewmate recruited after the take-off began boards and then dies on a second visit
+  Recruit({"B"});
+  Arrive("B");
+  Wait(0.7f);
+  Recruit({"C"});
+  Crewmate("C").OnHit(nullptr);
+  Wait(2.5f);
+  EXPECT_EQ(CountOf("spaceship_takeoff"), 1);
+  EXPECT_EQ(CountOf("panel_shown Completed"), 1);
+  EXPECT_FALSE(LoseShown()) << "a loss after the win";
 }
 
 TEST_F(FinishTest, ACrewmateWalkingIntoTheShipBoardsIt) {

@@ -128,8 +128,31 @@ TEST_F(ImposterTest, ACrewmateSeenTwentyAwayIsStruckAfterSixteenUnitsOfChase) {
       << "the clip's blow kills the crewmate";
   EXPECT_EQ(a.State, StateCrewmate::UnSelect);
   EXPECT_FALSE(Guard().IsBusy) << "guarding again";
-  EXPECT_EQ(Guard().MeshFieldOfView->material(),
-            world_->resources().Load<engine::Material>("ConeCalm"));
+  const auto* calm = world_->resources().Load<engine::Material>("ConeCalm");
+  EXPECT_NE(Guard().MeshFieldOfView->material(), calm) << "alarmed a moment longer";
+  Step(static_cast<int>(ImposterHandler::kAlarmHold * 60.0f) + 1);
+  EXPECT_EQ(Guard().MeshFieldOfView->material(), calm) << "nothing more in sight";
+}
+
+// Two crewmates side by side: the cone stays alarmed from the first sighting to the second blow
+TEST_F(ImposterTest, TheConeStaysAlarmedThroughAFightWithSeveralCrewmates) {
+  ImposterHandler& guard = Guard();
+  CrewmateHandler& a = Crewmate("A");
+  CrewmateHandler& h = Crewmate("H");
+  h.SetWeapon(Weapon::None);  // bare-handed too, so neither strikes back
+  Cone().viewRadius = 25.0f;
+  a.transform().SetPosition({1.5f, 0.0f, 14.0f});
+  h.transform().SetPosition({-1.5f, 0.0f, 14.0f});
+  ASSERT_TRUE(StepUntil([&] { return Anim(guard).GetBool("Move"); }, 0.5f)) << "seen";
+  int calmFrames = 0;
+  for (int frame = 0; frame < 480 && (a.gameObject().activeSelf() || h.gameObject().activeSelf());
+       ++frame) {
+    Step();
+    if (guard.MeshFieldOfView->material() != guard.matCrewmate) ++calmFrames;
+  }
+  EXPECT_FALSE(a.gameObject().activeSelf());
+  EXPECT_FALSE(h.gameObject().activeSelf()) << "both struck";
+  EXPECT_EQ(calmFrames, 0);
 }
 
 TEST_F(ImposterTest, GuardingStandsStillOrSweepsToYawAngleTheShortWayAndBack) {

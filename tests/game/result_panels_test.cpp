@@ -63,6 +63,11 @@ class ResultPanelsTest : public GameWorldTest {
     panel->Show();
   }
   bool ContinueShown() { return panel->btContinue->gameObject().activeInHierarchy(); }
+  // As if the last follower of the crowd had just died
+  void Lose() {
+    Level().TotalCrewmateSelect = 1;
+    Level().UpdateCrewmate();
+  }
 
   UIManager* ui = nullptr;
   PanelCompleted* panel = nullptr;
@@ -143,7 +148,7 @@ TEST_F(ResultPanelsTest, PanelEventsNameThePanelAndItsGold) {
 
 TEST_F(ResultPanelsTest, ALossOpensTheLosePanelAtOnce) {
   Tap("MainPanel/Play");
-  Level().UpdateCrewmate();
+  Lose();
   EXPECT_TRUE(ui->PanelLose->View->IsVisible());
   EXPECT_FALSE(GameController::Instance()->Joystick->enabled());
 }
@@ -157,7 +162,7 @@ TEST_F(ResultPanelsTest, RetryReloadsTheLevelAndSkipAdvancesIt) {
        {Case{"PanelLose/Retry", 1}, Case{"PanelLose/Skip", 2}, Case{"BarRoom/Retry", 2}}) {
     SCOPED_TRACE(c.control);
     Tap("MainPanel/Play");
-    Level().UpdateCrewmate();
+    Lose();
     Wait(0.5f);
     engine::Ref<LevelController> before = GameController::Instance()->CurrentLevel;
     ASSERT_EQ(Tap(c.control), engine::TapResult::Clicked);
@@ -171,7 +176,8 @@ TEST_F(ResultPanelsTest, RetryReloadsTheLevelAndSkipAdvancesIt) {
 
 TEST_F(ResultPanelsTest, TheLoseSkipReportsTheRewardOfTheLosePanel) {
   Tap("MainPanel/Play");
-  Level().UpdateCrewmate();
+  Lose();
+  Wait(0.5f);
   ASSERT_EQ(Tap("PanelLose/Skip"), engine::TapResult::Clicked);
   EXPECT_EQ(trackEvents, std::vector<std::string>{"lose"});
 }
@@ -233,9 +239,14 @@ TEST_F(ResultPanelsTest, AShownBannerKeepsTheGamesUiClearOfItsStrip) {
 
 TEST_F(ResultPanelsTest, WithoutResultPanelsResultsApplyAtOnce) {
   ui->SetShowGameOver(false);
+  Tap("MainPanel/Play");
+  engine::Ref<LevelController> lost = GameController::Instance()->CurrentLevel;
   ui->ShowLose();
-  EXPECT_EQ(Profile().Level, 1) << "a loss replays the level";
-  EXPECT_FALSE(ui->PanelLose->View->IsVisible());
+  EXPECT_FALSE(lost) << "a loss replays the level at once";
+  EXPECT_EQ(Profile().Level, 1);
+  EXPECT_TRUE(ui->MainPanel->IsVisible());
+  Wait(GameManager::Instance()->GameConfig->timedelayLose + 0.1f);
+  EXPECT_FALSE(ui->PanelLose->View->IsVisible()) << "nor later";
   Win(2);
   panel->Hide();
   Wait(0.5f);
@@ -247,13 +258,17 @@ TEST_F(ResultPanelsTest, WithoutResultPanelsResultsApplyAtOnce) {
 
 TEST_F(ResultPanelsTest, WithResultPanelsTheyOpenAfterTheUnscaledResultDelay) {
   const float delay = GameManager::Instance()->GameConfig->timedelayLose;
+  ASSERT_GE(delay, 0.5f) << "the shipped delay, long enough to tell from none";
   world_->time().timeScale = 0.0f;
   ui->ShowLose();
-  EXPECT_FALSE(ui->PanelLose->View->IsVisible());
-  Wait(delay + 0.1f);
+  Wait(delay - 0.2f);
+  EXPECT_FALSE(ui->PanelLose->View->IsVisible()) << "the lose panel waits";
+  Wait(0.3f);
   EXPECT_TRUE(ui->PanelLose->View->IsVisible());
   ui->ShowCompleted();
-  Wait(delay + 0.1f);
+  Wait(delay - 0.2f);
+  EXPECT_FALSE(panel->View->IsVisible()) << "the level-complete panel waits";
+  Wait(0.3f);
   EXPECT_TRUE(panel->View->IsVisible());
 }
 

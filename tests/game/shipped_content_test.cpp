@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "actors/death_effects/charactor_ragdoll.h"
@@ -13,6 +16,8 @@
 #include "actors/death_effects/die_shotgun.h"
 #include "actors/pool_object.h"
 #include "engine/base/log.h"
+#include "engine/scene/template.h"
+#include "engine/scene/template_builder.h"
 #include "game/collision_tags.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
@@ -45,6 +50,38 @@ TEST_F(ShippedContentTest, EveryLevelRunsCleanly) {
   }
   for (const auto& entry : log.Entries()) {
     EXPECT_TRUE(IsClean(entry)) << entry.message;
+  }
+}
+
+// Every shipped file, each template built on its own, reads without an error: a misspelt field
+// would leave its default in place and the level broken
+TEST_F(ShippedContentTest, EveryContentFileReadsWithoutAnError) {
+  engine::LogCapture log;
+  MakeWorld();
+  ASSERT_TRUE(world_->scenes().LoadScene(SceneIndex::Main));
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(CREW_ESCAPE_CONTENT_DIR)) {
+    if (entry.path().extension() != ".json") continue;
+    // The offline remote-configuration document is fetched like a service's answer, not loaded
+    if (entry.path().parent_path().filename() == "remote") continue;
+    ++files;
+    const std::string name = entry.path().stem().string();
+    engine::Asset* asset = world_->resources().LoadAsset(name);
+    ASSERT_NE(asset, nullptr) << name;
+    auto* source = dynamic_cast<engine::Template*>(asset);
+    if (!source || source->isScene()) continue;
+    // Built asleep, so nothing of it starts playing
+    nlohmann::json roots = source->roots();
+    roots[0]["active"] = false;
+    engine::Template asleep(source->file(), std::move(roots), false);
+    asleep.SetName(name);
+    engine::TemplateBuilder builder(*world_);
+    for (engine::GameObject* root : builder.Build(asleep, nullptr)) world_->DestroyImmediate(root);
+    EXPECT_EQ(builder.errorCount(), 0) << name;
+  }
+  EXPECT_GE(files, 60);
+  for (const auto& entry : log.Entries()) {
+    EXPECT_EQ(entry.level, engine::LogLevel::Info) << entry.message;
   }
 }
 

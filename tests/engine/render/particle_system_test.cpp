@@ -54,6 +54,26 @@ TEST_F(ParticleSystemTest, ABurstPlaysOnAwakeAndEndsWhenItsLastParticleDies) {
   EXPECT_FALSE(burst.isPlaying());
 }
 
+// A pooled effect goes back switched off and comes out elsewhere
+TEST_F(ParticleSystemTest, SwitchedOffAnEffectEndsAndNextStartsAfreshWhereItIs) {
+  ParticleSystem& burst = Make([](ParticleSystem& s) {
+    s.looping = false;
+    s.burstCount = 8;
+    s.lifetime = 2.0f;
+    s.startSpeed = 0.0f;
+  });
+  Seconds(0.2f);
+  burst.gameObject().SetActive(false);
+  EXPECT_EQ(burst.particleCount(), 0);
+  EXPECT_FALSE(burst.isPlaying());
+  burst.transform().SetPosition({20.0f, 0.0f, 0.0f});
+  burst.gameObject().SetActive(true);
+  ASSERT_EQ(burst.particleCount(), 8);
+  for (const Particle& particle : burst.particles()) {
+    EXPECT_LT(glm::distance(particle.position, glm::vec3(20.0f, 0.0f, 0.0f)), 0.01f);
+  }
+}
+
 TEST_F(ParticleSystemTest, ALoopingEmitterKeepsItsRateAndBurstsEveryCycle) {
   ParticleSystem& fountain = Make([](ParticleSystem& s) {
     s.rate = 20.0f;

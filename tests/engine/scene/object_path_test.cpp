@@ -60,4 +60,36 @@ TEST_F(ObjectPathTest, AnActiveMatchWinsAndAnInactiveOneIsFoundWithoutIt) {
   EXPECT_EQ(engine::FindObjectByPath(world, "PanelLose/Retry"), inactiveRetry);
 }
 
+// A level holding a pickup called Bazooka, and a crewmate placed before it whose hand holds one
+TEST(ObjectPathBelowTest, BelowARootTheNearestActiveMatchWins) {
+  engine::World world;
+  engine::GameObject& level = world.CreateGameObject("Level");
+  engine::GameObject& crewmate = world.CreateGameObject("Crewmate1", &level.transform());
+  engine::GameObject& model = world.CreateGameObject("Model", &crewmate.transform());
+  engine::GameObject& held = world.CreateGameObject("Bazooka", &model.transform());
+  engine::GameObject& pickup = world.CreateGameObject("Bazooka", &level.transform());
+  world.CreateGameObject("Spaceship");  // outside the level
+  struct Case {
+    const char* path;
+    engine::GameObject* expected;
+  };
+  const Case cases[] = {
+      {"Bazooka", &pickup},
+      {"Level/Bazooka", &pickup},
+      {"Crewmate1/Model/Bazooka", &held},
+      {"Model/Bazooka", &held},
+      {"Level", &level},
+      {"Spaceship", nullptr},
+      {"Crewmate1/Bazooka", nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::FindObjectByPath(level.transform(), c.path), c.expected) << c.path;
+  }
+  pickup.SetActive(false);
+  EXPECT_EQ(engine::FindObjectByPath(level.transform(), "Bazooka"), &held) << "an active one";
+  held.SetActive(false);
+  EXPECT_EQ(engine::FindObjectByPath(level.transform(), "Bazooka"), &pickup)
+      << "without one, the nearest";
+}
+
 }  // namespace

@@ -498,11 +498,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "Bad: layer: expected a whole number from 0 to 31, got 32"},
         BadContent{"NameNotString", LogLevel::Error,
                    "Bad/GameObject: name: expected a string, got 5"},
-        BadContent{"MisspeltField", LogLevel::Warning,
-                   "Bad: Probe.markr: not a known field, ignored (known: marker, value, speed, "
+        BadContent{"MisspeltField", LogLevel::Error,
+                   "Bad: Probe.markr: not a known field (known: marker, value, speed, "
                    "offset, badge, other, type, enabled)"},
-        BadContent{"MisspeltObjectKey", LogLevel::Warning,
-                   "Bad: positon: not a known field, ignored (known: name, tag, layer, active, "
+        BadContent{"MisspeltObjectKey", LogLevel::Error,
+                   "Bad: positon: not a known field (known: name, tag, layer, active, "
                    "position, rotation, scale, components, children)"}),
     [](const ::testing::TestParamInfo<BadContent>& info) { return std::string(info.param.file); });
 

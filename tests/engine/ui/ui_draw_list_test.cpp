@@ -175,8 +175,37 @@ TEST_F(UiDrawListTest, RoundedCornersCarryTheirMaskInPixels) {
   EXPECT_FLOAT_EQ(corner.shape.x, 100.0f);
   EXPECT_FLOAT_EQ(corner.shape.y, 50.0f);
   EXPECT_FLOAT_EQ(corner.shape.z, 50.0f);
-  EXPECT_FLOAT_EQ(std::abs(corner.local.x), 100.0f);
-  EXPECT_FLOAT_EQ(std::abs(corner.local.y), 50.0f);
+  // A pixel past the edge, so the shader's smooth edge is drawn whole
+  EXPECT_FLOAT_EQ(std::abs(corner.local.x), 101.0f);
+  EXPECT_FLOAT_EQ(std::abs(corner.local.y), 51.0f);
+  EXPECT_NEAR(corner.uv.x, corner.local.x < 0 ? -0.005f : 1.005f, 1e-5f);
+}
+
+// The coin of the level-complete panel: a circle touching its box on every side, and a sliced
+// frame whose inner cells must not overlap
+TEST_F(UiDrawListTest, MaskedEdgesGetAPixelOfMarginAndInnerCellsNone) {
+  UIImage& coin = AddImage("Coin", {0, 0, 110, 110});
+  coin.cornerRadius = 55.0f;
+  std::vector<UiBatch> batches = BuildUiDrawList(*world_);
+  ASSERT_EQ(batches.size(), 1u);
+  float left = 1e9f, right = -1e9f;
+  for (const UiVertex& vertex : batches[0].vertices) {
+    left = std::min(left, vertex.position.x);
+    right = std::max(right, vertex.position.x);
+  }
+  EXPECT_FLOAT_EQ(left, -1.0f);
+  EXPECT_FLOAT_EQ(right, 56.0f);
+
+  world_->DestroyImmediate(&coin.gameObject());
+  UIImage& frame = AddImage("Frame", {0, 0, 100, 40});
+  frame.sprite = "Frame";
+  frame.border = {2.0f, 2.0f, 2.0f, 2.0f};
+  frame.cornerRadius = 4.0f;
+  batches = BuildUiDrawList(*world_);
+  ASSERT_EQ(batches.size(), 1u);
+  std::set<float> xs;
+  for (const UiVertex& vertex : batches[0].vertices) xs.insert(vertex.position.x);
+  EXPECT_EQ(xs, (std::set<float>{-1.0f, 1.0f, 49.0f, 51.0f}));
 }
 
 TEST_F(UiDrawListTest, NineSliceKeepsTheBordersAndStretchesTheMiddle) {
@@ -223,11 +252,15 @@ TEST_F(UiDrawListTest, AHeldJoystickIsDrawnLastOverTheUi) {
   joystick.PointerDown({270, 800});
   std::vector<UiBatch> batches = BuildUiDrawList(*world_);
   // Same white texture, so the overlay joins the panel's batch: a disc, a ring and the handle
+  // with its edge
   ASSERT_EQ(batches.size(), 1u);
-  ASSERT_EQ(batches[0].vertices.size(), 6u + 18u);
+  ASSERT_EQ(batches[0].vertices.size(), 6u + 24u);
+  const UiVertex& disc = batches[0].vertices[6];
+  EXPECT_LT(disc.color.r + disc.color.g + disc.color.b, 1.5f) << "dark, to show on a pale floor";
   const UiVertex& ring = batches[0].vertices[6 + 6];
   EXPECT_GT(ring.shape.w, 0.0f);
   EXPECT_FLOAT_EQ(ring.shape.x, joystick.radius);
+  EXPECT_GT(ring.color.r + ring.color.g + ring.color.b, 2.5f) << "a white ring around it";
 }
 
 }  // namespace
