@@ -125,7 +125,8 @@ void GameRunner::Frame(float delta) {
   input_->Update();
   world_->Step(delta);
   if (script_) script_->Step(world_->time().time);
-  frameMilliseconds_.push_back(SecondsSince(start) * 1000.0);
+  // Kept only for --stats: a long run would otherwise grow the list without end
+  if (options_.stats) frameMilliseconds_.push_back(SecondsSince(start) * 1000.0);
 }
 
 int GameRunner::Run() {

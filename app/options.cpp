@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -28,7 +30,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
       ->check(CLI::ExistingDirectory)
       ->default_str(options.contentDir.string());
   cli.add_option("--frames", options.frames, "Quit after this many frames")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Range(1LL, kMaxFrames));
   cli.add_option("--level", options.level, "Play this level number")->check(CLI::PositiveNumber);
   cli.add_option("--events", options.eventsFile, "Write game events to FILE, one JSON line each");
   cli.add_option("--script", options.scriptFile, "Play the input script FILE")
@@ -48,8 +50,15 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
   cli.add_option("--seed", options.seed, "Seed of the random generator");
   try {
     cli.parse(argc, argv);
+  } catch (const CLI::Success& help) {
+    exitCode = cli.exit(help);
+    return std::nullopt;
   } catch (const CLI::ParseError& error) {
-    exitCode = cli.exit(error);
+    // One line and one exit code whatever the library's own would be
+    std::string message = error.what();
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    std::fprintf(stderr, "crew-escape: %s (see --help)\n", message.c_str());
+    exitCode = kBadCommandLine;
     return std::nullopt;
   }
   if (options.dataDir.empty()) options.dataDir = DefaultDataDir();

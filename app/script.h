@@ -50,6 +50,8 @@ inline constexpr double kDefaultGotoTimeout = 20.0;
 
 // Stops at the first error, reported as "fileName:line: message", and then returns no commands
 ScriptParseResult ParseScript(std::string_view text, std::string_view fileName);
+// A script is at most this long; longer ones, and anything but a regular file, are refused
+inline constexpr size_t kMaxScriptBytes = 1024 * 1024;
 ScriptParseResult LoadScript(const std::filesystem::path& file);
 
 }  // namespace app

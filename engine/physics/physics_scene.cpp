@@ -56,6 +56,9 @@ btScalar DragToDamping(float drag) {
 
 }  // namespace
 
+// About 20 MB of manifolds; a level's crowd of a few dozen needs a few hundred pairs
+constexpr int kMaxSolidPairs = 20000;
+
 bool PhysicsScene::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
                                                        btBroadphaseProxy* b) const {
   const ObjectInfo& first = InfoOf(a);
@@ -66,12 +69,17 @@ bool PhysicsScene::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
   if (first.body == second.body) return false;
   if (first.trigger || second.trigger) return true;
   // Solid contacts only matter when one side can be pushed
-  return IsDynamicBody(first) || IsDynamicBody(second);
+  if (!IsDynamicBody(first) && !IsDynamicBody(second)) return false;
+  // Bodies piled on one spot touch pairwise: each pair holds a contact manifold, so a pile of
+  // n costs n² of them. Past the bound new solid pairs pass through each other (triggers
+  // still meet) until pairs part again.
+  return !pairs_ || pairs_->getNumOverlappingPairs() < kMaxSolidPairs;
 }
 
 PhysicsScene::PhysicsScene(const PhysicsSettings& settings) : settings_(settings) {
   matrix_.fill(kAllLayers);
   world_.getPairCache()->setOverlapFilterCallback(&filter_);
+  filter_.SetPairs(world_.getPairCache());
   // Static colliders' bounds are refreshed when they are moved, not at every step
   world_.setForceUpdateAllAabbs(false);
   gravity_ = settings_.gravity;

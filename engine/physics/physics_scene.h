@@ -72,9 +72,11 @@ class PhysicsScene {
    public:
     explicit PairFilter(const std::array<uint32_t, 32>& matrix) : matrix_(matrix) {}
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    void SetPairs(const btOverlappingPairCache* pairs) { pairs_ = pairs; }
 
    private:
     const std::array<uint32_t, 32>& matrix_;
+    const btOverlappingPairCache* pairs_ = nullptr;
   };
 
   void Flush();
