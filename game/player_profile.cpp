@@ -91,8 +91,8 @@ void PlayerProfile::Load() {
   std::string found = fmt::format("level {} with {} gold", level, gold);
   if (!record.damaged) {
     engine::Log::Warning(fmt::format(
-        "The saved progress under \"{}\" ({}) breaks the record's rules; playing on from {}",
-        _NAME, text.substr(0, 80), found));
+        "The saved progress under \"{}\" ({}) breaks the record's rules; playing on from {}", _NAME,
+        text.substr(0, 80), found));
     return;
   }
   // Kept beside the record: the next save replaces the damaged text under the record's own key

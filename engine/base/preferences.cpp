@@ -281,8 +281,9 @@ bool Preferences::RetryOpen(std::string& error) {
       if (!changes_.contains(key)) values_.emplace(key, std::move(value));
     }
   }
-  Log::Warning(fmt::format("Preferences file '{}' is free again; saving to it{}", path_.string(),
-                           kept.empty() ? "" : "; the stored values replaced are kept under " + kept));
+  Log::Warning(
+      fmt::format("Preferences file '{}' is free again; saving to it{}", path_.string(),
+                  kept.empty() ? "" : "; the stored values replaced are kept under " + kept));
   return true;
 }
 

@@ -56,9 +56,6 @@ btScalar DragToDamping(float drag) {
 
 }  // namespace
 
-// About 20 MB of manifolds; a level's crowd of a few dozen needs a few hundred pairs
-constexpr int kMaxSolidPairs = 20000;
-
 bool PhysicsScene::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
                                                        btBroadphaseProxy* b) const {
   const ObjectInfo& first = InfoOf(a);
@@ -71,8 +68,8 @@ bool PhysicsScene::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
   // Solid contacts only matter when one side can be pushed
   if (!IsDynamicBody(first) && !IsDynamicBody(second)) return false;
   // Bodies piled on one spot touch pairwise: each pair holds a contact manifold, so a pile of
-  // n costs n² of them. Past the bound new solid pairs pass through each other (triggers
-  // still meet) until pairs part again.
+  // n costs n² of them (about 20 MB at the bound; a level's crowd needs a few hundred). Past the
+  // bound new solid pairs pass through each other (triggers still meet) until pairs part again.
   return !pairs_ || pairs_->getNumOverlappingPairs() < kMaxSolidPairs;
 }
 
@@ -84,6 +81,10 @@ PhysicsScene::PhysicsScene(const PhysicsSettings& settings) : settings_(settings
   world_.setForceUpdateAllAabbs(false);
   gravity_ = settings_.gravity;
   world_.setGravity(ToBullet(gravity_));
+}
+
+int PhysicsScene::overlappingPairs() const {
+  return world_.getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs();
 }
 
 PhysicsScene::~PhysicsScene() {

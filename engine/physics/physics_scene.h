@@ -66,6 +66,10 @@ class PhysicsScene {
                  std::vector<FanCandidate>& out);
   // Changes whenever a query could answer differently: a collider attached, detached or moved
   uint64_t generation() const { return generation_; }
+  // Pairs of colliders whose bounds touch, triggers included; solid pairs stop being added
+  // past kMaxSolidPairs
+  int overlappingPairs() const;
+  static constexpr int kMaxSolidPairs = 20000;
 
  private:
   class PairFilter : public btOverlapFilterCallback {

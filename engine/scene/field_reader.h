@@ -103,8 +103,8 @@ bool FieldReader::ReadNumbers(const nlohmann::json& value, T& out, int count,
   T result{};
   for (int i = 0; i < count; ++i) {
     if (!FitsFloat(value[i].get<double>())) {
-      Fail(field, "expected an array of " + std::to_string(count) + " numbers within float range, got " +
-                      Describe(value));
+      Fail(field, "expected an array of " + std::to_string(count) +
+                      " numbers within float range, got " + Describe(value));
       return false;
     }
     result[i] = value[i].get<float>();
@@ -154,9 +154,8 @@ void FieldReader::Read(const nlohmann::json& value, T& out, const std::string& f
     if (!value.is_boolean()) return Fail(field, "expected true or false, got " + Describe(value));
     out = value.get<bool>();
   } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-    using Number =
-        typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
-                                    std::type_identity<T>>::type;
+    using Number = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
+                                               std::type_identity<T>>::type;
     Number number{};
     if (ReadWholeNumber(value, number, field)) out = static_cast<T>(number);
   } else if constexpr (std::is_floating_point_v<T>) {

@@ -35,8 +35,8 @@ void Resources::AddContentDir(const std::filesystem::path& folder) {
     }
   }
   if (error) {
-    Log::Error(fmt::format("Content folder {} cannot be read: {}", folder.string(),
-                           error.message()));
+    Log::Error(
+        fmt::format("Content folder {} cannot be read: {}", folder.string(), error.message()));
   }
   folders_.push_back(folder.string());
   if (files.empty()) {
@@ -144,8 +144,8 @@ Asset* Resources::LoadFile(const std::string& name, const std::filesystem::path&
     document = nlohmann::json::parse(text, depthCheck, /*allow_exceptions=*/true,
                                      /*ignore_comments=*/true);
   } catch (const TooDeep&) {
-    Log::Error(fmt::format("{}: not valid content: arrays and objects nest more than {} deep",
-                           path, limits::kJsonDepth));
+    Log::Error(fmt::format("{}: not valid content: arrays and objects nest more than {} deep", path,
+                           limits::kJsonDepth));
     return nullptr;
   } catch (const nlohmann::json::exception& error) {
     // The library's own prefix ("[json.exception.parse_error.101] ") means nothing to a designer;

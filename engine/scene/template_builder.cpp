@@ -261,8 +261,7 @@ void TemplateBuilder::ApplyProperties(const nlohmann::json& description, GameObj
   };
   if (!withinLimit(settings.position, limits::kPosition)) {
     reader.Fail("position", fmt::format("expected coordinates from -{0} to {0}, got {1}",
-                                        limits::kPosition,
-                                        given("position")));
+                                        limits::kPosition, given("position")));
     settings.position = object.transform().localPosition();
   }
   if (!withinLimit(settings.scale, limits::kScale)) {

@@ -37,8 +37,8 @@ TEST(DeterminismTest, SameSeedAndScriptGiveTheSameEventsAndStateByteForByte) {
   for (int run = 0; run < 2; ++run) {
     const fs::path own = folder / std::to_string(run);
     fs::create_directories(own);
-    test_support::ChildProcess game({CREW_ESCAPE_EXE, "--headless", "--seed", "77", "--level",
-                                     "6", "--data-dir", (own / "data").string(), "--script",
+    test_support::ChildProcess game({CREW_ESCAPE_EXE, "--headless", "--seed", "77", "--level", "6",
+                                     "--data-dir", (own / "data").string(), "--script",
                                      script.string(), "--events", (own / "events.jsonl").string(),
                                      "--dump-state", (own / "state.json").string()});
     ASSERT_TRUE(game.started());

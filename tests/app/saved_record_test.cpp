@@ -116,7 +116,8 @@ TEST_F(SavedRecordTest, ARecordThatCanBePartlyReadKeepsWhatItCanAndACopyOfTheTex
     EXPECT_EQ(state["level"], c.level);
     EXPECT_EQ(LinesAbout(log), 1) << "one line says what was found";
     engine::Preferences after(database());
-    EXPECT_EQ(after.GetString("r_p"), nlohmann::json({{"Gold", c.gold}, {"Level", c.level}}).dump());
+    EXPECT_EQ(after.GetString("r_p"),
+              nlohmann::json({{"Gold", c.gold}, {"Level", c.level}}).dump());
     EXPECT_EQ(after.GetString("r_p.damaged", "(none)"), c.kept ? c.stored : "(none)");
   }
 }
@@ -145,8 +146,7 @@ TEST_F(SavedRecordTest, AnUnusableDatabaseFileIsReportedAndLeftAsItWas) {
          for (int i = 0; i < 8192; ++i) out.put(static_cast<char>(i * 31 % 251));
        },
        1, "cannot be used"},
-      {"directory", [](const fs::path& file) { fs::create_directory(file); }, 1,
-       "cannot be used"},
+      {"directory", [](const fs::path& file) { fs::create_directory(file); }, 1, "cannot be used"},
       {"wrong_schema",
        [](const fs::path& file) {
          sqlite3* db = nullptr;
@@ -182,7 +182,9 @@ TEST_F(SavedRecordTest, AnUnusableDatabaseFileIsReportedAndLeftAsItWas) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, database().string() + "'"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.says));
     EXPECT_EQ(fs::is_directory(database()), isFolder);
-    if (!isFolder) EXPECT_TRUE(Bytes(database()) == before) << "the file was changed";
+    if (!isFolder) {
+      EXPECT_TRUE(Bytes(database()) == before) << "the file was changed";
+    }
   }
 }
 

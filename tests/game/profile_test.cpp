@@ -52,7 +52,9 @@ TEST(PlayerProfileTest, LoadReadsTheStoredRecordOrWhatCanBeReadOfIt) {
     EXPECT_EQ(profile.ResourceProfile.Gold, c.gold);
     EXPECT_EQ(profile.ResourceProfile.Level, c.level);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.warns ? 1 : 0);
-    if (c.warns) EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.warns));
+    if (c.warns) {
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.warns));
+    }
     EXPECT_EQ(preferences.GetString("r_p.damaged", "(none)"), c.kept ? c.stored : "(none)");
     EXPECT_EQ(preferences.GetString("r_p", "(none)"), c.stored ? c.stored : "(none)")
         << "loading replaces nothing";

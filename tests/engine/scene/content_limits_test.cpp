@@ -85,8 +85,8 @@ TEST_F(ContentLimitsTest, AChainOfInstancesIsCutAtTheLimitWithAnError) {
   EXPECT_EQ(Instantiate("Link0"), nullptr);
   EXPECT_EQ(log_.Count(LogLevel::Error), 1);
   EXPECT_TRUE(log_.Contains(LogLevel::Error, File("Link64") + ": (top level): objects and "
-                                                               "template instances nest more "
-                                                               "than 64 deep"));
+                                                              "template instances nest more "
+                                                              "than 64 deep"));
 }
 
 TEST_F(ContentLimitsTest, TemplatesThatContainEachOtherAreRefused) {
@@ -105,8 +105,8 @@ TEST_F(ContentLimitsTest, InstancesThatMultiplyStopAtTheObjectLimit) {
   for (int i = 0; i < 6; ++i) {
     std::string children;
     for (int c = 0; c < 10; ++c) {
-      children += (c ? "," : "") + std::string(R"({"instance": "Ten)") + std::to_string(i + 1) +
-                  R"("})";
+      children +=
+          (c ? "," : "") + std::string(R"({"instance": "Ten)") + std::to_string(i + 1) + R"("})";
     }
     Write("Ten" + std::to_string(i),
           R"({"template": {"name": "T", "children": [)" + children + "]}}");
@@ -153,8 +153,8 @@ TEST_F(ContentLimitsTest, FilesThatAreTooLargeOrNotFilesAreRefusedWithoutBlockin
 
 TEST_F(ContentLimitsTest, AnEmptyContentFolderAndAMissingSceneNameTheFolder) {
   MakeWorld();
-  EXPECT_TRUE(log_.Contains(LogLevel::Error,
-                            "Content folder " + folder_.string() + " holds no content"));
+  EXPECT_TRUE(
+      log_.Contains(LogLevel::Error, "Content folder " + folder_.string() + " holds no content"));
   EXPECT_EQ(world_->scenes().LoadScene(1), nullptr);
   EXPECT_TRUE(log_.Contains(LogLevel::Error,
                             "Scene with build index 1 cannot be loaded: there is no BuildSettings "
