@@ -22,8 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kCycles = 200;
-// Kills land anywhere from before the first frame to well into the skipping
-constexpr int kLongestRunMs = 300;
+// How long after the start, or after the first save, a kill may come
+constexpr int kLongestRunMs = 250;
 
 struct Record {
   int gold = 0;
@@ -86,6 +86,15 @@ TEST(SaveDurabilityTest, AKilledGameNeverLeavesADamagedOrOlderRecord) {
                                        (folder / "data").string(), "--events", events.string(),
                                        "--script", script.string()});
       ASSERT_TRUE(game.started());
+      // Every other kill waits for the run's first save, so that kills land among the saves
+      // however slow the machine is; the others may land anywhere, start-up included
+      if (cycle % 2 == 1) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!LastReported(events)) {
+          ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the game never saved";
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
       game.Kill();
       game.Wait();
@@ -111,7 +120,7 @@ TEST(SaveDurabilityTest, AKilledGameNeverLeavesADamagedOrOlderRecord) {
     EXPECT_LE(record->level, reported->level + 1) << stored;
     EXPECT_GE(record->gold, reported->gold) << stored;
   }
-  EXPECT_GT(killedAfterASave, kCycles / 2) << "most kills should come after a save";
+  EXPECT_GE(killedAfterASave, kCycles / 2) << "every other kill comes after a save";
   fs::remove_all(folder);
 }
 
