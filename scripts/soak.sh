@@ -31,7 +31,11 @@ echo "quit" >>"$work/soak.script"
   --script "$work/soak.script" &
 pid=$!
 peak() { awk '/^VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || true; }
-played() { grep -c '"event":"level_loaded"' "$work/events.jsonl" 2>/dev/null || true; }
+played() {
+  local count
+  count="$(grep -c '"event":"level_loaded"' "$work/events.jsonl" 2>/dev/null)" || true
+  echo "${count:-0}"
+}
 start_kb="" end_kb=""
 while kill -0 "$pid" 2>/dev/null; do
   now="$(peak)"
@@ -41,8 +45,10 @@ while kill -0 "$pid" 2>/dev/null; do
 done
 status=0
 wait "$pid" || status=$?
-loaded="$(played)"
-echo "soak: $loaded levels loaded; peak RSS ${start_kb:-?} kB after the first round, ${end_kb:-?} kB at the end"
+count() { grep -c "$1" "$work/events.jsonl" || true; }
+echo "soak: $(played) levels loaded, $(count '"spaceship_takeoff"') won," \
+  "$(count '"panel_shown","panel":"Lose"') lost, $(count '"app_pause","paused":true') pauses"
+echo "soak: peak RSS ${start_kb:-?} kB after the first six levels, ${end_kb:-?} kB at the end"
 [ "$status" -eq 0 ] || { echo "soak: the game exited with $status" >&2; exit 1; }
 [ -n "$start_kb" ] && [ -n "$end_kb" ] || { echo "soak: too short to measure" >&2; exit 1; }
 growth=$(( end_kb - start_kb ))
