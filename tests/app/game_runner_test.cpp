@@ -362,8 +362,8 @@ TEST_F(GameRunnerTest, DumpStateThatCannotBeWrittenFailsTheRun) {
     options.dumpStateFile = file;
     engine::LogCapture log;
     EXPECT_EQ(Play(options), 1);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                             "Cannot write the state to '" + file.string() + "'"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "Cannot write the state to '" + file.string() + "'"));
   }
 }
 
