@@ -220,7 +220,8 @@ void GameRunner::Step(bool draw) {
   }
   // Counted in the runner's steps, so a wait ends while the game is paused too
   if (script_ && gameSceneLoaded_) script_->Step(static_cast<double>(steps_) * kStep);
-  stepMilliseconds_.push_back(SecondsSince(start) * 1000.0);
+  // Kept only for --stats: a long run would otherwise grow the list without end
+  if (options_.stats) stepMilliseconds_.push_back(SecondsSince(start) * 1000.0);
 }
 
 bool GameRunner::ShouldStop() {

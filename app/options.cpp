@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -29,7 +31,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
       ->check(CLI::ExistingDirectory)
       ->default_str(options.contentDir.string());
   cli.add_option("--frames", options.frames, "Quit after this many frames")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Range(1LL, kMaxFrames));
   const CLI::Validator levelNumber(
       [](std::string& text) -> std::string {
         int value = 0;
@@ -65,8 +67,15 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
                "Record and send no analytics this run");
   try {
     cli.parse(argc, argv);
+  } catch (const CLI::Success& help) {
+    exitCode = cli.exit(help);
+    return std::nullopt;
   } catch (const CLI::ParseError& error) {
-    exitCode = cli.exit(error);
+    // One line and one exit code whatever the library's own would be
+    std::string message = error.what();
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    std::fprintf(stderr, "crew-escape: %s (see --help)\n", message.c_str());
+    exitCode = kBadCommandLine;
     return std::nullopt;
   }
   if (options.dataDir.empty()) options.dataDir = DefaultDataDir();

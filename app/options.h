@@ -37,6 +37,11 @@ struct Options {
   bool noAnalytics = false;
 };
 
+// The exit code of a bad option or value
+inline constexpr int kBadCommandLine = 2;
+// The most frames --frames may ask for: over 46 hours of game time
+inline constexpr long long kMaxFrames = 10'000'000;
+
 // Where progress lives when no --data-dir is given: $XDG_DATA_HOME/crew-escape, else
 // ~/.local/share/crew-escape
 std::filesystem::path DefaultDataDir();

@@ -3,15 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
+
+#include "engine/base/bounded_file.h"
 
 namespace app {
 namespace {
@@ -279,19 +277,13 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) 
 }
 
 ScriptParseResult LoadScript(const std::filesystem::path& file) {
-  auto fail = [&] {
-    ScriptParseResult result;
-    result.errors.push_back(
-        fmt::format("Cannot read script '{}': {}", file.string(), std::strerror(errno)));
-    return result;
-  };
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
-  if (!in) return fail();
   std::string text;
-  char buffer[4096];
-  while (size_t count = std::fread(buffer, 1, sizeof buffer, in.get())) text.append(buffer, count);
-  // A directory opens fine and only fails on reading
-  if (std::ferror(in.get())) return fail();
+  if (std::string problem = engine::ReadBoundedFile(file, kMaxScriptBytes, text);
+      !problem.empty()) {
+    ScriptParseResult result;
+    result.errors.push_back(fmt::format("Cannot read script '{}': {}", file.string(), problem));
+    return result;
+  }
   return ParseScript(text, file.string());
 }
 

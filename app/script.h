@@ -61,6 +61,8 @@ inline constexpr double kDefaultGotoTimeout = 20.0;
 
 // Reads every line, so that all bad lines are reported at once; with any error, no commands
 ScriptParseResult ParseScript(std::string_view text, std::string_view fileName);
+// A script is at most this long; longer ones, and anything but a regular file, are refused
+inline constexpr size_t kMaxScriptBytes = 1024 * 1024;
 ScriptParseResult LoadScript(const std::filesystem::path& file);
 
 }  // namespace app

@@ -86,7 +86,9 @@ nlohmann::ordered_json GameState() {
 
 bool WriteGameState(const std::filesystem::path& file) {
   std::ofstream out(file);
-  if (out) out << GameState().dump(2) << '\n';
+  if (out) out << GameState().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  // Closed before the check: a full disk only shows when the buffer is written out
+  if (out.is_open()) out.close();
   if (!out) {
     engine::Log::Error(
         fmt::format("Cannot write the state to '{}': {}", file.string(), std::strerror(errno)));

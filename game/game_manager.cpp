@@ -45,6 +45,8 @@ void GameManager::OnApplicationQuit() {
 
 void GameManager::SaveProfile() {
   PlayerProfile->Save();
+  // Committed before it is reported, so that whoever reads the report finds it in the file
+  world().prefs().Save();
   world().events().Emit("record_saved",
                         {{"key", PlayerProfile::_NAME}, {"json", PlayerProfile->ToJson()}});
 }

@@ -11,13 +11,16 @@
 class PlayerProfile {
  public:
   static constexpr std::string_view _NAME = "r_p";
+  // A damaged record's text is kept under its key with this added ("r_p.damaged")
+  static constexpr std::string_view kDamagedSuffix = ".damaged";
 
   explicit PlayerProfile(engine::Preferences& preferences) : preferences_(preferences) {}
 
   ::ResourceProfile ResourceProfile;
 
-  // Starts from 0 gold at level 1; a stored record replaces that, a stored text that is not a
-  // record is reported and leaves the fresh start in place
+  // Starts from 0 gold at level 1; a stored record replaces that. Of a damaged record (cut short,
+  // members of the wrong kind) what can be read is taken and the text is kept under another key;
+  // negative gold is 0 and a level below 1 is 1. Either is reported in one line.
   void Load();
   void Save();
   void Save(std::string_view key);

@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libstb-dev libglm-dev
   libboost-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev llvm-14
   xvfb xauth libgl1-mesa-dri fonts-lato fonts-dejavu-core
 )
 

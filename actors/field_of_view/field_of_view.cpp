@@ -1,7 +1,6 @@
 #include "actors/field_of_view/field_of_view.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
@@ -56,11 +55,14 @@ float AngleBetween(glm::vec3 a, glm::vec3 b) {
 
 // The nearest whole number, halves to even; a mesh needs at least one ray interval, the step
 // divides by it
+// Rays cast each frame by one sweep at most: ten a degree all round. Content asking for more
+// would stall every frame
+constexpr int kMaxRays = 3600;
+
 int RayCount(float rays) {
   const float rounded = std::nearbyint(rays);
   if (!(rounded >= 1.0f)) return 1;
-  // The sweeps count up to and including this number
-  return rounded < static_cast<float>(INT_MAX - 128) ? static_cast<int>(rounded) : INT_MAX - 128;
+  return rounded < static_cast<float>(kMaxRays) ? static_cast<int>(rounded) : kMaxRays;
 }
 
 IHideable* HideableOn(const engine::GameObject& object) {
@@ -229,7 +231,7 @@ void FieldOfView::DrawFieldOfView() {
     sweep(rays, viewRadius,
           [&](int i) { return yaw - viewAngle / 2 + step * static_cast<float>(i); });
     if (peripheral) {
-      const int intervals = std::max(meshResolutionPeripheralVision, 1);
+      const int intervals = std::clamp(meshResolutionPeripheralVision, 1, kMaxRays);
       sweep(intervals, viewRadiusPeripheralVision, [&](int j) {
         return yaw + viewAngle / 2 +
                (360.0f - viewAngle) * static_cast<float>(j) / static_cast<float>(intervals);

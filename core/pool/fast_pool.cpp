@@ -48,6 +48,11 @@ bool FastPool::Init(engine::Transform& root) {
     return false;
   }
   cached_internal = 0;
+  if (PreloadCount > kMaxPreload) {
+    engine::Log::Error(fmt::format("Pool of {}: PreloadCount {} is more than {}; preloading {}",
+                                   sourcePrefab.name(), PreloadCount, kMaxPreload, kMaxPreload));
+    PreloadCount = kMaxPreload;
+  }
   std::vector<engine::Ref<engine::GameObject>> storage;
   storage.reserve(static_cast<size_t>(std::max(PreloadCount, 0)));
   cache = Cache(std::move(storage));

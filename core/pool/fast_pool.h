@@ -87,6 +87,8 @@ class FastPool : public std::enable_shared_from_this<FastPool> {
   // Most copies the cache keeps; 0: no limit
   int Capacity = 0;
   int PreloadCount = 0;
+  // Content asking for more is cut to this: every preloaded copy is a whole live object tree
+  static constexpr int kMaxPreload = 10000;
   PoolItemNotificationType NotificationType = PoolItemNotificationType::None;
   bool WarmOnLoad = true;
   bool ParentOnCache = false;

@@ -114,8 +114,10 @@ class Preferences::Store {
  public:
   // Fills `values` with the stored rows, or returns null and sets `error` leaving the file as it
   // was; nothing is written before the file has proved sound and ours
-  static std::unique_ptr<Store> Open(const std::filesystem::path& path, ValueMap& values,
-                                     std::string& error) {
+  // `busy` tells that another program held the file locked longer than `busyTimeoutMs`
+  static std::unique_ptr<Store> Open(const std::filesystem::path& path, int busyTimeoutMs,
+                                     ValueMap& values, std::string& error, bool& busy) {
+    busy = false;
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.string().c_str(), &raw,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -124,6 +126,13 @@ class Preferences::Store {
       error = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
       return nullptr;
     }
+    // Another copy of the game or a backup tool may hold the file for a moment
+    sqlite3_busy_timeout(db.get(), busyTimeoutMs);
+    auto failed = [&db, &busy] {
+      const int code = sqlite3_errcode(db.get());
+      busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+      return nullptr;
+    };
     error = QuickCheckProblem(db.get());
     // The default rollback journal rather than WAL: one file at rest, and SQLite syncs the folder
     // when it creates the journal, so with synchronous=FULL a committed Save survives power loss.
@@ -134,7 +143,7 @@ class Preferences::Store {
     if (error.empty()) error = EnsureTable(db.get());
     ValueMap loaded;
     if (error.empty()) error = Load(db.get(), loaded);
-    if (!error.empty()) return nullptr;
+    if (!error.empty()) return failed();
 
     auto store = std::unique_ptr<Store>(new Store(std::move(db)));
     if (!store->upsert_ || !store->erase_ || !store->eraseAll_) {
@@ -218,7 +227,8 @@ class Preferences::Store {
   Statement eraseAll_;
 };
 
-Preferences::Preferences(std::filesystem::path path) : path_(std::move(path)), wantsFile_(true) {
+Preferences::Preferences(std::filesystem::path path, int busyTimeoutMs)
+    : path_(std::move(path)), wantsFile_(true), busyTimeoutMs_(busyTimeoutMs) {
   std::string error;
   std::error_code folderError;
   if (path_.empty()) {
@@ -227,13 +237,54 @@ Preferences::Preferences(std::filesystem::path path) : path_(std::move(path)), w
     std::filesystem::create_directories(path_.parent_path(), folderError);
     if (folderError) error = "cannot create its folder: " + folderError.message();
   }
-  if (error.empty()) store_ = Store::Open(path_, values_, error);
-  if (!store_) {
+  bool busy = false;
+  if (error.empty()) store_ = Store::Open(path_, busyTimeoutMs_, values_, error, busy);
+  if (busy) {
+    retryOpen_ = true;
+    Log::Error(
+        fmt::format("Preferences file '{}' is busy ({}); starting from defaults and trying the "
+                    "file again at the next save",
+                    path_.string(), error));
+  } else if (!store_) {
     Log::Error(
         fmt::format("Preferences file '{}' cannot be used ({}); keeping values in memory "
                     "only and leaving the file as it is",
                     path_.string(), error));
   }
+}
+
+bool Preferences::RetryOpen(std::string& error) {
+  ValueMap stored;
+  bool busy = false;
+  store_ = Store::Open(path_, busyTimeoutMs_, stored, error, busy);
+  if (!store_) {
+    retryOpen_ = busy;
+    return false;
+  }
+  retryOpen_ = false;
+  // This run started from defaults: what it set wins, and a stored value it replaces is kept
+  // under another key rather than lost
+  ChangeMap copies;
+  std::string kept;
+  for (const auto& [key, change] : changes_) {
+    auto old = stored.find(key);
+    if (old == stored.end() || (change && *change == old->second)) continue;
+    const std::string copy = key + std::string(kReplacedSuffix);
+    if (changes_.contains(copy)) continue;
+    values_.insert_or_assign(copy, old->second);
+    copies.insert_or_assign(copy, old->second);
+    kept += (kept.empty() ? "" : ", ") + copy;
+  }
+  changes_.merge(copies);
+  if (!clearStored_) {
+    for (auto& [key, value] : stored) {
+      if (!changes_.contains(key)) values_.emplace(key, std::move(value));
+    }
+  }
+  Log::Warning(
+      fmt::format("Preferences file '{}' is free again; saving to it{}", path_.string(),
+                  kept.empty() ? "" : "; the stored values replaced are kept under " + kept));
+  return true;
 }
 
 Preferences::Preferences() = default;
@@ -275,11 +326,19 @@ void Preferences::DeleteKey(std::string_view key) {
 void Preferences::DeleteAll() {
   values_.clear();
   changes_.clear();
-  clearStored_ = store_ != nullptr;
+  clearStored_ = store_ != nullptr || retryOpen_;
 }
 
 bool Preferences::Save() {
   std::string error = "the file could not be used when it was opened";
+  if (!store_ && retryOpen_ && !RetryOpen(error)) {
+    if (!saveErrorLogged_) {
+      Log::Error(fmt::format("Preferences not saved to '{}': {}; trying again at the next save",
+                             path_.string(), error));
+      saveErrorLogged_ = true;
+    }
+    return false;
+  }
   bool nothingToWrite = changes_.empty() && !clearStored_;
   if (store_ && (nothingToWrite || store_->Write(changes_, clearStored_, error))) {
     changes_.clear();
@@ -299,7 +358,7 @@ bool Preferences::IsPersistent() const {
 
 void Preferences::Remember(std::string_view key, std::optional<Value> value) {
   // Without a file there is nothing to write later
-  if (store_) changes_.insert_or_assign(std::string(key), std::move(value));
+  if (store_ || retryOpen_) changes_.insert_or_assign(std::string(key), std::move(value));
 }
 
 }  // namespace engine

@@ -14,11 +14,18 @@ namespace engine {
 
 // Strings and ints are separate kinds: reading a key as the other kind gives the default.
 // An unusable file (cannot be opened, not a database, corrupt, foreign table) is logged once and
-// left untouched; the object then works on in-memory values only. Use from one thread.
+// left untouched; the object then works on in-memory values only. A busy file is retried at
+// every Save until it opens. Use from one thread.
 class Preferences {
  public:
+  // A value this run set over one it could not read at start (the file was busy) keeps the
+  // stored value under its key with this added
+  static constexpr std::string_view kReplacedSuffix = ".replaced";
+
   // Opens (or creates) the database file at `path`, creating parent folders. Never throws.
-  explicit Preferences(std::filesystem::path path);
+  // A file another program holds locked is waited for up to `busyTimeoutMs`; if still busy, the
+  // store starts empty in memory and opens the file at the next Save
+  explicit Preferences(std::filesystem::path path, int busyTimeoutMs = 3000);
   // An in-memory store with no file; Save returns false without logging
   Preferences();
   // Does not save; callers Save on pause and quit
@@ -48,6 +55,8 @@ class Preferences {
   using ChangeMap = std::map<std::string, std::optional<Value>, std::less<>>;
 
   void Remember(std::string_view key, std::optional<Value> value);
+  // Opens the file that was busy, taking the stored values this run has not set
+  bool RetryOpen(std::string& error);
 
   std::filesystem::path path_;
   ValueMap values_;
@@ -56,6 +65,8 @@ class Preferences {
   std::unique_ptr<Store> store_;
   bool wantsFile_ = false;
   bool saveErrorLogged_ = false;
+  int busyTimeoutMs_ = 0;
+  bool retryOpen_ = false;
 };
 
 }  // namespace engine

@@ -66,16 +66,25 @@ bool PhysicsScene::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
   if (first.body == second.body) return false;
   if (first.trigger || second.trigger) return true;
   // Solid contacts only matter when one side can be pushed
-  return IsDynamicBody(first) || IsDynamicBody(second);
+  if (!IsDynamicBody(first) && !IsDynamicBody(second)) return false;
+  // Bodies piled on one spot touch pairwise: each pair holds a contact manifold, so a pile of
+  // n costs n² of them (about 20 MB at the bound; a level's crowd needs a few hundred). Past the
+  // bound new solid pairs pass through each other (triggers still meet) until pairs part again.
+  return !pairs_ || pairs_->getNumOverlappingPairs() < kMaxSolidPairs;
 }
 
 PhysicsScene::PhysicsScene(const PhysicsSettings& settings) : settings_(settings) {
   matrix_.fill(kAllLayers);
   world_.getPairCache()->setOverlapFilterCallback(&filter_);
+  filter_.SetPairs(world_.getPairCache());
   // Static colliders' bounds are refreshed when they are moved, not at every step
   world_.setForceUpdateAllAabbs(false);
   gravity_ = settings_.gravity;
   world_.setGravity(ToBullet(gravity_));
+}
+
+int PhysicsScene::overlappingPairs() const {
+  return world_.getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs();
 }
 
 PhysicsScene::~PhysicsScene() {

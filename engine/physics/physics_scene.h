@@ -66,15 +66,21 @@ class PhysicsScene {
                  std::vector<FanCandidate>& out);
   // Changes whenever a query could answer differently: a collider attached, detached or moved
   uint64_t generation() const { return generation_; }
+  // Pairs of colliders whose bounds touch, triggers included; solid pairs stop being added
+  // past kMaxSolidPairs
+  int overlappingPairs() const;
+  static constexpr int kMaxSolidPairs = 20000;
 
  private:
   class PairFilter : public btOverlapFilterCallback {
    public:
     explicit PairFilter(const std::array<uint32_t, 32>& matrix) : matrix_(matrix) {}
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    void SetPairs(const btOverlappingPairCache* pairs) { pairs_ = pairs; }
 
    private:
     const std::array<uint32_t, 32>& matrix_;
+    const btOverlappingPairCache* pairs_ = nullptr;
   };
 
   void Flush();

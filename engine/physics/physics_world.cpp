@@ -39,6 +39,10 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radiu
   return scene_->OverlapSphere(center, radius, layerMask, hitTriggers);
 }
 
+int PhysicsWorld::overlappingPairs() const {
+  return scene_->overlappingPairs();
+}
+
 void PhysicsWorld::Simulate(float deltaTime, float fixedDeltaTime) {
   if (!(fixedDeltaTime > 0.0f)) return;
   // Frames that add up to whole steps run all of them despite rounding

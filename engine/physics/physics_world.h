@@ -62,6 +62,9 @@ class PhysicsWorld {
   // trigger callbacks; the world calls this once a frame
   void Simulate(float deltaTime, float fixedDeltaTime);
 
+  // Pairs of colliders whose bounds touch, triggers included (bounded: PhysicsScene)
+  int overlappingPairs() const;
+
  private:
   friend class Collider;
   friend class FanQuery;

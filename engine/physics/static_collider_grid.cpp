@@ -36,8 +36,13 @@ void StaticColliderGrid::Build(std::vector<Item> items) {
   // About one collider per cell when they spread evenly
   cellSize_ = std::max({std::sqrt(width * depth / static_cast<btScalar>(items_.size())),
                         std::max(width, depth) / kMaxCellsPerAxis, kMinimumCell});
-  columns_ = std::clamp(static_cast<int>(std::ceil(width / cellSize_)), 1, kMaxCellsPerAxis);
-  rows_ = std::clamp(static_cast<int>(std::ceil(depth / cellSize_)), 1, kMaxCellsPerAxis);
+  // Clamped before the cast: an endless or NaN extent has no int value
+  auto cellsAlong = [this](btScalar extent) {
+    const btScalar cells = std::ceil(extent / cellSize_);
+    return cells >= 1 ? static_cast<int>(std::min<btScalar>(cells, kMaxCellsPerAxis)) : 1;
+  };
+  columns_ = cellsAlong(width);
+  rows_ = cellsAlong(depth);
 
   const size_t cells = static_cast<size_t>(columns_) * rows_;
   cellStart_.assign(cells + 1, 0);

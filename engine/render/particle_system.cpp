@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/base/time.h"
+#include "engine/scene/content_limits.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -82,7 +83,9 @@ glm::vec3 ParticleSystem::EmissionDirection() {
 }
 
 void ParticleSystem::Emit(int count) {
-  count = std::min(count, maxParticles - particleCount());
+  // Content may ask for any number; memory holds a bounded one
+  const int capacity = std::clamp(maxParticles, 0, limits::kParticles);
+  count = std::min(count, capacity - std::min(particleCount(), capacity));
   if (count <= 0) return;
   glm::vec3 origin = transform().position();
   glm::quat rotation = transform().rotation();

@@ -46,6 +46,7 @@ class ParticleSystem : public Component {
   float coneAngle = 25.0f;
   // Particles start within this distance of the object
   float shapeRadius = 0.0f;
+  // At most limits::kParticles are kept, whatever this says
   int maxParticles = 1000;
   // Drawn fading out over each particle's life
   bool fadeOut = true;

@@ -67,6 +67,10 @@ class FieldReader {
   void RejectUnknownKeys(std::initializer_list<std::string_view> alsoKnown = {}) const;
   // A value as a message quotes it, shortened
   static std::string Describe(const nlohmann::json& value);
+  // A finite value that a float holds without becoming infinite
+  static bool FitsFloat(double value) {
+    return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
+  }
 
  private:
   template <class T>
@@ -97,7 +101,14 @@ bool FieldReader::ReadNumbers(const nlohmann::json& value, T& out, int count,
     return false;
   }
   T result{};
-  for (int i = 0; i < count; ++i) result[i] = value[i].get<float>();
+  for (int i = 0; i < count; ++i) {
+    if (!FitsFloat(value[i].get<double>())) {
+      Fail(field, "expected an array of " + std::to_string(count) +
+                      " numbers within float range, got " + Describe(value));
+      return false;
+    }
+    result[i] = value[i].get<float>();
+  }
   out = result;
   return true;
 }
@@ -143,8 +154,8 @@ void FieldReader::Read(const nlohmann::json& value, T& out, const std::string& f
     if (!value.is_boolean()) return Fail(field, "expected true or false, got " + Describe(value));
     out = value.get<bool>();
   } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-    using Number =
-        std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+    using Number = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
+                                               std::type_identity<T>>::type;
     Number number{};
     if (!ReadWholeNumber(value, number, field)) return;
     if constexpr (CountedEnum<T>) {
@@ -157,7 +168,11 @@ void FieldReader::Read(const nlohmann::json& value, T& out, const std::string& f
     out = static_cast<T>(number);
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!value.is_number()) return Fail(field, "expected a number, got " + Describe(value));
-    out = value.get<T>();
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<T>::max()) {
+      return Fail(field, "expected a number within float range, got " + Describe(value));
+    }
+    out = static_cast<T>(number);
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!value.is_string()) return Fail(field, "expected a string, got " + Describe(value));
     out = value.get<std::string>();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <memory_resource>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/scene/object_world.h"
@@ -79,9 +80,18 @@ bool GameObject::BroadcastMessage(std::string_view name) {
 }
 
 std::string GameObject::Path() const {
-  std::string path = name_;
+  // Gathered leaf first and joined once: prepending would copy the path at every level
+  std::vector<const std::string*> names{&name_};
+  size_t length = name_.size();
   for (const Transform* node = transform_.parent(); node; node = node->parent()) {
-    path = node->gameObject()->name() + "/" + path;
+    names.push_back(&node->gameObject()->name());
+    length += names.back()->size() + 1;
+  }
+  std::string path;
+  path.reserve(length);
+  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+    if (!path.empty() || name != names.rbegin()) path += '/';
+    path += **name;
   }
   return path;
 }

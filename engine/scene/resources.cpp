@@ -3,10 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/bounded_file.h"
 #include "engine/base/log.h"
+#include "engine/scene/content_limits.h"
 #include "engine/scene/field_reader.h"
 #include "engine/scene/template.h"
 #include "engine/scene/type_registry.h"
@@ -21,11 +22,25 @@ void Resources::AddContentDir(const std::filesystem::path& folder) {
   }
   std::vector<std::filesystem::path> files;
   std::vector<std::filesystem::path> images;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
-    if (!entry.is_regular_file()) continue;
-    std::string extension = entry.path().extension().string();
-    if (extension == ".json") files.push_back(entry);
-    if (extension == ".png" || extension == ".jpg" || extension == ".jpeg") images.push_back(entry);
+  // Stepped by hand: the range form throws on a folder it may not enter
+  std::filesystem::recursive_directory_iterator it(
+      folder, std::filesystem::directory_options::skip_permission_denied, error);
+  for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    std::error_code kindError;
+    if (!it->is_regular_file(kindError)) continue;
+    std::string extension = it->path().extension().string();
+    if (extension == ".json") files.push_back(it->path());
+    if (extension == ".png" || extension == ".jpg" || extension == ".jpeg") {
+      images.push_back(it->path());
+    }
+  }
+  if (error) {
+    Log::Error(
+        fmt::format("Content folder {} cannot be read: {}", folder.string(), error.message()));
+  }
+  folders_.push_back(folder.string());
+  if (files.empty()) {
+    Log::Error(fmt::format("Content folder {} holds no content (.json) files", folder.string()));
   }
   std::sort(files.begin(), files.end());
   std::sort(images.begin(), images.end());
@@ -81,7 +96,7 @@ Asset* Resources::LoadAsset(std::string_view name) {
   if (auto it = loaded_.find(name); it != loaded_.end()) return it->second.get();
   auto file = index_.find(name);
   if (file == index_.end()) {
-    Log::Error(fmt::format("There is no content named '{}'", name));
+    Log::Error(fmt::format("There is no content named '{}' ({})", name, FolderList()));
     return nullptr;
   }
   // A broken file is reported once, not on every lookup
@@ -91,24 +106,50 @@ Asset* Resources::LoadAsset(std::string_view name) {
   return asset;
 }
 
+std::string Resources::FolderList() const {
+  if (folders_.empty()) return "no content folder is given";
+  std::string list;
+  for (const std::string& folder : folders_) list += (list.empty() ? "" : ", ") + folder;
+  return (folders_.size() == 1 ? "content folder " : "content folders ") + list;
+}
+
 void Resources::ReportWrongType(const Asset& asset, const std::type_info& wanted) const {
   Log::Error(fmt::format("Content '{}' is a {}, not a {}", asset.name(),
                          types_.DisplayName(typeid(asset)), types_.DisplayName(wanted)));
 }
 
+namespace {
+
+// Thrown by the parser's callback to stop at once: the nesting it refuses is what would exhaust
+// the stack of every recursive pass over the document later
+struct TooDeep {};
+
+}  // namespace
+
 Asset* Resources::LoadFile(const std::string& name, const std::filesystem::path& file) {
   const std::string path = file.string();
-  std::ifstream stream(file);
-  if (!stream) {
-    Log::Error(fmt::format("{}: the file cannot be opened", path));
+  std::string text;
+  if (std::string problem = ReadBoundedFile(file, limits::kContentFileBytes, text);
+      !problem.empty()) {
+    Log::Error(fmt::format("{}: the file cannot be read: {}", path, problem));
     return nullptr;
   }
   nlohmann::json document;
   try {
-    document = nlohmann::json::parse(stream, nullptr, /*allow_exceptions=*/true,
+    nlohmann::json::parser_callback_t depthCheck = [](int depth, nlohmann::json::parse_event_t,
+                                                      nlohmann::json&) {
+      if (depth > limits::kJsonDepth) throw TooDeep{};
+      return true;
+    };
+    document = nlohmann::json::parse(text, depthCheck, /*allow_exceptions=*/true,
                                      /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& error) {
-    // The library's own prefix ("[json.exception.parse_error.101] ") means nothing to a designer
+  } catch (const TooDeep&) {
+    Log::Error(fmt::format("{}: not valid content: arrays and objects nest more than {} deep", path,
+                           limits::kJsonDepth));
+    return nullptr;
+  } catch (const nlohmann::json::exception& error) {
+    // The library's own prefix ("[json.exception.parse_error.101] ") means nothing to a designer;
+    // numbers too large for any field ("number overflow") arrive here too
     std::string_view problem = error.what();
     if (auto end = problem.find("] "); end != std::string_view::npos) {
       problem.remove_prefix(end + 2);

@@ -46,6 +46,8 @@ class Resources {
   void Add(std::unique_ptr<Asset> asset);
 
   const TypeRegistry& types() const { return types_; }
+  // Where content is looked for, as error messages name it
+  std::string FolderList() const;
   // The image file of that name, if the content folders have one
   std::optional<std::filesystem::path> FindImage(std::string_view name) const;
 
@@ -61,6 +63,7 @@ class Resources {
   std::map<std::string, std::unique_ptr<Asset>, std::less<>> loaded_;
   std::vector<std::unique_ptr<Asset>> replaced_;
   std::vector<std::string> failed_;
+  std::vector<std::string> folders_;
 };
 
 }  // namespace engine

@@ -19,8 +19,14 @@ SceneManager::SceneManager(ObjectWorld& world) : world_(world) {
 
 Template* SceneManager::FindSceneContent(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-    Log::Error(fmt::format("Scene with build index {} is not in the build list ({} scenes)",
-                           buildIndex, buildList_.size()));
+    const Resources& resources = world_.resources();
+    Log::Error(resources.Exists("BuildSettings")
+                   ? fmt::format("Scene with build index {} is not in the build list of "
+                                 "BuildSettings ({} scenes; {})",
+                                 buildIndex, buildList_.size(), resources.FolderList())
+                   : fmt::format("Scene with build index {} cannot be loaded: there is no "
+                                 "BuildSettings content ({})",
+                                 buildIndex, resources.FolderList()));
     return nullptr;
   }
   Template* content = world_.resources().Load<Template>(buildList_[buildIndex]);

@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/base/log.h"
 #include "engine/scene/component.h"
+#include "engine/scene/content_limits.h"
 #include "engine/scene/field_reader.h"
 #include "engine/scene/field_writer.h"
 #include "engine/scene/object_world.h"
@@ -51,6 +53,10 @@ void TemplateBuilder::Fail(const std::string& file, const std::string& where,
 
 std::vector<GameObject*> TemplateBuilder::Build(const Template& source, Transform* parent) {
   ObjectWorld::BuildScope scope(world_);
+  if (building_.empty()) {
+    objectsBuilt_ = 0;
+    tooManyReported_ = false;
+  }
   building_.push_back(&source);
   auto& frame = *frames_.emplace_back(std::make_unique<Frame>());
   frame.file = source.file().string();
@@ -77,7 +83,28 @@ GameObject* TemplateBuilder::BuildObject(const nlohmann::json& description, Tran
          "an object must be a JSON object, got " + FieldReader::Describe(description));
     return nullptr;
   }
-  if (description.contains("instance")) return BuildInstance(description, parent, frame);
+  if (depth_ >= limits::kHierarchyDepth) {
+    Fail(frame.file, where,
+         fmt::format("objects and template instances nest more than {} deep; the deeper ones "
+                     "are not built",
+                     limits::kHierarchyDepth));
+    return nullptr;
+  }
+  if (description.contains("instance")) {
+    ++depth_;
+    GameObject* instance = BuildInstance(description, parent, frame);
+    --depth_;
+    return instance;
+  }
+  if (++objectsBuilt_ > limits::kObjectsPerBuild) {
+    if (!tooManyReported_) {
+      Fail(frame.file, where,
+           fmt::format("the content makes more than {} objects; the rest are not built",
+                       limits::kObjectsPerBuild));
+    }
+    tooManyReported_ = true;
+    return nullptr;
+  }
 
   // A name of the wrong kind is reported by ApplyProperties
   auto name = description.find("name");
@@ -224,6 +251,24 @@ void TemplateBuilder::ApplyProperties(const nlohmann::json& description, GameObj
                 fmt::format("expected a whole number from 0 to 31, got {}", settings.layer));
     settings.layer = object.layer();
   }
+  // Beyond these, world positions and sizes overflow into infinity a few levels down
+  auto withinLimit = [](glm::vec3 value, float limit) {
+    return std::abs(value.x) <= limit && std::abs(value.y) <= limit && std::abs(value.z) <= limit;
+  };
+  auto given = [&description](const char* key) {
+    auto it = description.find(key);
+    return it == description.end() ? std::string("nothing") : FieldReader::Describe(*it);
+  };
+  if (!withinLimit(settings.position, limits::kPosition)) {
+    reader.Fail("position", fmt::format("expected coordinates from -{0} to {0}, got {1}",
+                                        limits::kPosition, given("position")));
+    settings.position = object.transform().localPosition();
+  }
+  if (!withinLimit(settings.scale, limits::kScale)) {
+    reader.Fail("scale", fmt::format("expected factors from -{0} to {0}, got {1}", limits::kScale,
+                                     given("scale")));
+    settings.scale = object.transform().localScale();
+  }
   object.SetName(settings.name);
   object.SetTag(settings.tag);
   object.SetLayer(settings.layer);
@@ -274,7 +319,9 @@ void TemplateBuilder::AddChildren(const nlohmann::json& children, GameObject& ob
          "children: expected an array, got " + FieldReader::Describe(children));
     return;
   }
+  ++depth_;
   for (const auto& child : children) BuildObject(child, &object.transform(), frame);
+  --depth_;
 }
 
 void TemplateBuilder::ApplyEnabled(const nlohmann::json& fields, Component& component,
@@ -307,7 +354,8 @@ void TemplateBuilder::ApplySettings(const nlohmann::json& settings, GameObject& 
     }
     Component* target = nullptr;
     for (const auto& component : object.components()) {
-      const TypeRegistry::Entry* entry = world_.types().Find(typeid(*component));
+      const Component& present = *component;
+      const TypeRegistry::Entry* entry = world_.types().Find(typeid(present));
       if (entry && entry->name == typeName) {
         target = component.get();
         break;
@@ -399,11 +447,12 @@ GameObject* TemplateBuilder::Clone(const GameObject& original, Transform* parent
     copy.SetActive(source.activeSelf());
     for (const auto& component : source.components()) {
       if (!component->IsAlive()) continue;
-      const TypeRegistry::Entry* entry = world_.types().Find(typeid(*component));
+      const Component& copied = *component;
+      const TypeRegistry::Entry* entry = world_.types().Find(typeid(copied));
       if (!entry) {
         Fail("(clone)", source.Path(),
              fmt::format("cannot copy a {}: its type is not registered",
-                         world_.types().DisplayName(typeid(*component))));
+                         world_.types().DisplayName(typeid(copied))));
         continue;
       }
       std::unique_ptr<Object> created = entry->create();

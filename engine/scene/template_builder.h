@@ -67,6 +67,11 @@ class TemplateBuilder {
   // The templates being built, outermost first; an instance of one of them would never end
   std::vector<const Template*> building_;
   int errors_ = 0;
+  // How deep the object being built sits, counting template instances; bounded so that the
+  // recursion cannot exhaust the stack
+  int depth_ = 0;
+  int objectsBuilt_ = 0;
+  bool tooManyReported_ = false;
 };
 
 }  // namespace engine

@@ -446,13 +446,18 @@ TEST_F(GameRunnerTest, DumpStateListsTheImpostersAndWhetherTheyDied) {
   EXPECT_EQ(imposters[0]["position"], (nlohmann::json{0, 0, 7}));
 }
 
-TEST_F(GameRunnerTest, DumpStateIntoAFolderThatIsMissingFailsTheRun) {
-  auto options = Headless(2);
-  options.dumpStateFile = folder_ / "missing" / "state.json";
-  engine::LogCapture log;
-  EXPECT_EQ(Play(options), 1);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                           "Cannot write the state to '" + options.dumpStateFile.string() + "'"));
+TEST_F(GameRunnerTest, DumpStateThatCannotBeWrittenFailsTheRun) {
+  // A missing folder fails at opening; a full disk only when the text is written out
+  for (const std::filesystem::path& file :
+       {folder_ / "missing" / "state.json", std::filesystem::path("/dev/full")}) {
+    SCOPED_TRACE(file.string());
+    auto options = Headless(2);
+    options.dumpStateFile = file;
+    engine::LogCapture log;
+    EXPECT_EQ(Play(options), 1);
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "Cannot write the state to '" + file.string() + "'"));
+  }
 }
 
 TEST_F(GameRunnerTest, ALevelFileIsPlayedForEveryLoadOfTheRun) {

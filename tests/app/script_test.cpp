@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -232,7 +233,23 @@ TEST_F(LoadScriptTest, UnreadableFilesAreErrorsNamingThem) {
             std::vector<std::string>{"Cannot read script '" + missing.string() +
                                      "': No such file or directory"});
   EXPECT_EQ(LoadScript(dir_).errors,
-            std::vector<std::string>{"Cannot read script '" + dir_.string() + "': Is a directory"});
+            std::vector<std::string>{"Cannot read script '" + dir_.string() +
+                                     "': it is a folder, not a file"});
+  // Neither may block or read for ever: a pipe with no writer, an endless device
+  const std::filesystem::path pipe = dir_ / "pipe.script";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::filesystem::path& endless : {pipe, std::filesystem::path("/dev/zero")}) {
+    EXPECT_EQ(LoadScript(endless).errors,
+              std::vector<std::string>{"Cannot read script '" + endless.string() +
+                                       "': it is not a regular file (a pipe, socket or device)"});
+  }
+  const std::filesystem::path longest = Write("longest.script", std::string(kMaxScriptBytes, '#'));
+  EXPECT_TRUE(LoadScript(longest).errors.empty());
+  const std::filesystem::path tooLong =
+      Write("too_long.script", std::string(kMaxScriptBytes + 1, '#'));
+  EXPECT_EQ(LoadScript(tooLong).errors,
+            std::vector<std::string>{"Cannot read script '" + tooLong.string() +
+                                     "': it is 1048577 bytes, more than the 1048576 allowed"});
 }
 
 // Records what the script does; a crowd marker that a held joystick moves at 10 units a second

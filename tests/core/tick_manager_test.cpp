@@ -20,7 +20,7 @@ using Orvane::Core::Runtime::TickManager::TickManager;
 using Calls = std::vector<std::string>;
 
 // A tickable that records its calls in a shared list and can act when it is ticked
-class Member : public ITickable {
+class Member final : public ITickable {
  public:
   Member(std::string name, int id, Calls& calls) : name_(std::move(name)), id_(id), calls_(calls) {}
 

@@ -14,26 +14,33 @@ namespace {
 using Orvane::Core::Runtime::EventManager::EventDelegate;
 using Orvane::Core::Runtime::EventManager::EventManager;
 
-TEST(PlayerProfileTest, LoadReadsTheStoredRecordOrStartsFresh) {
+TEST(PlayerProfileTest, LoadReadsTheStoredRecordOrWhatCanBeReadOfIt) {
   struct Case {
     const char* stored;  // null: no record at all
     int gold;
     int level;
-    bool warns;
+    // Part of the one warning line; null for none
+    const char* warns;
+    // Whether the text is kept under "r_p.damaged"
+    bool kept;
   };
   const Case cases[] = {
-      {nullptr, 0, 1, false},
-      {"", 0, 1, false},
-      {R"({"Gold":350,"Level":7})", 350, 7, false},
-      {R"({"Level":3,"Gold":12,"Extra":true})", 12, 3, false},
-      // A missing member takes the record's plain default
-      {R"({"Gold":5})", 5, 0, false},
-      {"hello", 0, 1, true},
-      {"[350,7]", 0, 1, true},
-      {R"({"Gold":"350","Level":7})", 0, 1, true},
-      {R"({"Gold":1.5,"Level":7})", 0, 1, true},
-      {R"({"Gold":99999999999,"Level":7})", 0, 1, true},
-      {R"({"Gold":350,"Level":7)", 0, 1, true},
+      {nullptr, 0, 1, nullptr, false},
+      {"", 0, 1, nullptr, false},
+      {R"({"Gold":350,"Level":7})", 350, 7, nullptr, false},
+      {R"({"Level":3,"Gold":12,"Extra":true})", 12, 3, nullptr, false},
+      // The record's own rules: levels from 1, gold from 0
+      {R"({"Gold":5})", 5, 1, "breaks the record's rules; playing on from level 1 with 5 gold",
+       false},
+      {R"({"Gold":-5,"Level":-2})", 0, 1, "breaks the record's rules", false},
+      {"hello", 0, 1, "nothing could be read, starting at level 1 with 0 gold", true},
+      {"[350,7]", 0, 1, "nothing could be read", true},
+      {R"({"Gold":"350","Level":7})", 0, 7, "recovered level 7 with 0 gold", true},
+      {R"({"Gold":1.5,"Level":7})", 0, 7, "recovered level 7 with 0 gold", true},
+      {R"({"Gold":99999999999,"Level":7})", 0, 7, "recovered level 7 with 0 gold", true},
+      {R"({"Gold":350,"Level":7)", 350, 7, "recovered level 7 with 350 gold", true},
+      {R"({"Gold":350,"Level":)", 350, 1, "recovered level 1 with 350 gold", true},
+      {R"({"Gold": 350 , "Level":99999999999)", 350, 1, "recovered level 1 with 350 gold", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "(none)");
@@ -44,8 +51,26 @@ TEST(PlayerProfileTest, LoadReadsTheStoredRecordOrStartsFresh) {
     profile.Load();
     EXPECT_EQ(profile.ResourceProfile.Gold, c.gold);
     EXPECT_EQ(profile.ResourceProfile.Level, c.level);
-    EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "starting at level 1 with 0 gold"), c.warns);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.warns ? 1 : 0);
+    if (c.warns) {
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.warns));
+    }
+    EXPECT_EQ(preferences.GetString("r_p.damaged", "(none)"), c.kept ? c.stored : "(none)");
+    EXPECT_EQ(preferences.GetString("r_p", "(none)"), c.stored ? c.stored : "(none)")
+        << "loading replaces nothing";
   }
+}
+
+TEST(PlayerProfileTest, AnotherDamagedTextIsKeptBesideTheFirstCopy) {
+  engine::Preferences preferences;
+  preferences.SetString("r_p.damaged", "older damage");
+  preferences.SetString("r_p", "new damage");
+  PlayerProfile profile(preferences);
+  engine::LogCapture log;
+  profile.Load();
+  EXPECT_EQ(preferences.GetString("r_p.damaged"), "older damage");
+  EXPECT_EQ(preferences.GetString("r_p.damaged.2"), "new damage");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "kept under \"r_p.damaged.2\""));
 }
 
 TEST(PlayerProfileTest, SaveStoresTheRecordInItsSavedForm) {

@@ -80,8 +80,8 @@ bool GlUiRenderer::Create() {
   glGenBuffers(1, &vertexBuffer_);
   glBindVertexArray(vertexArray_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-  auto attribute = [stride](GLuint index, GLint size, size_t offset) {
+  constexpr auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+  auto attribute = [](GLuint index, GLint size, size_t offset) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offset));

@@ -213,6 +213,42 @@ TEST_F(PrefsTest, FailedSaveIsLoggedOnceAndKeepsChangesForTheNextSave) {
   EXPECT_EQ(reopened.GetString("name"), "Ada");
 }
 
+// Another program holding the file locked: the store waits, then works from defaults and opens
+// the file at a later save, keeping what it replaces
+TEST_F(PrefsTest, ABusyFileIsRetriedAtTheNextSaveAndWhatItReplacesIsKept) {
+  {
+    Preferences first(File());
+    first.SetString("r_p", "stored record");
+    first.SetInt("volume", 7);
+    ASSERT_TRUE(first.Save());
+  }
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    Preferences prefs(File(), /*busyTimeoutMs=*/50);
+    EXPECT_FALSE(prefs.IsPersistent());
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, "is busy"));
+    EXPECT_FALSE(prefs.HasKey("r_p"));
+    prefs.SetString("r_p", "this run's record");
+    prefs.SetString("name", "Ada");
+    EXPECT_FALSE(prefs.Save()) << "still locked";
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, "trying again at the next save"));
+
+    ASSERT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_TRUE(prefs.IsPersistent());
+    EXPECT_EQ(prefs.GetInt("volume"), 7) << "stored values this run did not set come back";
+    EXPECT_EQ(prefs.GetString("r_p.replaced"), "stored record");
+  }
+  sqlite3_close(holder);
+  Preferences after(File());
+  EXPECT_EQ(after.GetString("r_p"), "this run's record");
+  EXPECT_EQ(after.GetString("r_p.replaced"), "stored record");
+  EXPECT_EQ(after.GetString("name"), "Ada");
+  EXPECT_EQ(after.GetInt("volume"), 7);
+}
+
 TEST_F(PrefsTest, InMemoryStoreWorksAndNeverSavesOrLogs) {
   Preferences prefs;
   EXPECT_FALSE(prefs.IsPersistent());

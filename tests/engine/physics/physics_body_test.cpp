@@ -2,9 +2,11 @@
 // transform, kinematic switching, attachment of colliders, fixed stepping and content fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/physics_scene.h"
 #include "engine/scene/template.h"
 #include "physics_fixture.h"
 
@@ -173,6 +175,22 @@ TEST_F(PhysicsBodies, CrowdMembersDrivenTogetherPushEachOtherApart) {
   EXPECT_GT(glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)), 0.95f);
   EXPECT_NEAR(a.y, 1.0f, 0.05f);
   EXPECT_NEAR(b.y, 1.0f, 0.05f);
+}
+
+// Every pair of a pile on one spot touches; past the bound new solid pairs are not added, so
+// the contact memory stops growing, while a trigger still meets the whole pile
+TEST_F(PhysicsBodies, APileOnOneSpotKeepsABoundedNumberOfSolidPairs) {
+  constexpr int kPile = 220;  // 24,090 pairs if every one were kept
+  for (int i = 0; i < kPile; ++i) Crew("crew" + std::to_string(i), {0.0f, 0.0f, 0.0f});
+  Frames(1);
+  EXPECT_EQ(physics().overlappingPairs(), PhysicsScene::kMaxSolidPairs);
+  TriggerLog& log = Record(Box("gate", {0.0f, 1.0f, 0.0f}, {40.0f, 4.0f, 40.0f}, true));
+  Frames(1);
+  EXPECT_LE(physics().overlappingPairs(), PhysicsScene::kMaxSolidPairs + kPile);
+  const auto entered =
+      std::count_if(log.events.begin(), log.events.end(),
+                    [](const std::string& event) { return event.starts_with("enter"); });
+  EXPECT_EQ(entered, kPile);
 }
 
 TEST_F(PhysicsBodies, IgnoredLayersPassThroughEachOther) {

@@ -465,6 +465,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "Bad: Probe.speed: expected a number, got \"fast\""},
         BadContent{"FractionForInt", LogLevel::Error,
                    "Bad: Probe.value: expected a whole number, got 2.5"},
+        BadContent{"FloatOutOfRange", LogLevel::Error,
+                   "Bad: Probe.speed: expected a number within float range, got 1e+39"},
+        BadContent{"Vec3OutOfFloatRange", LogLevel::Error,
+                   "Bad: Probe.offset: expected an array of 3 numbers within float range, got "
+                   "[1e+39,0,0]"},
+        BadContent{"ScaleBeyondLimit", LogLevel::Error,
+                   "Bad: scale: expected factors from -10000 to 10000, got [20000,1,1]"},
+        BadContent{"PositionBeyondLimit", LogLevel::Error,
+                   "Bad: position: expected coordinates from -100000 to 100000, got [0,0,200000]"},
         BadContent{"IntOutOfRange", LogLevel::Error,
                    "Bad: Probe.value: expected a whole number from -2147483648 to 2147483647, "
                    "got 3000000000"},
@@ -525,6 +534,8 @@ TEST_F(TemplateTest, BadFilesAreReportedOnceByName) {
       {"UnknownAssetType", "asset: unknown asset type \"Trophy\"", false},
       {"FieldsNotObject", "fields: expected an object of field values, got [50]", true},
       {"BadBadge", "BadBadge: Badge.points: expected a whole number, got \"many\"", true},
+      {"NumberOverflow", "not valid JSON: number overflow parsing '-1e400'", false},
+      {"DeepNesting", "not valid content: arrays and objects nest more than 256 deep", false},
   };
   for (const BadFile& bad : cases) {
     SCOPED_TRACE(bad.file);
@@ -544,7 +555,7 @@ TEST_F(TemplateTest, AskingForTheWrongKindOfContentNamesBoth) {
   EXPECT_EQ(world.resources().Load<Badge>("Nowhere"), nullptr);
   EXPECT_THAT(Messages(log, LogLevel::Error),
               ElementsAre("Content 'GoldBadge' is a Badge, not a Template",
-                          "There is no content named 'Nowhere'"));
+                          "There is no content named 'Nowhere' (content folder " + kDir + ")"));
 }
 
 }  // namespace

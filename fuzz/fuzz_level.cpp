@@ -1,0 +1,42 @@
+// libFuzzer target: a level file as --level-file reads it, loaded and built asleep against the
+// game's content, as the game checks one before playing it.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/level_file.h"
+#include "engine/base/log.h"
+#include "engine/world.h"
+#include "game/register_types.h"
+
+namespace {
+
+const std::filesystem::path& LevelPath() {
+  static const std::filesystem::path path = [] {
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("crew-escape-fuzz-level-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    return folder / "FuzzLevel.json";
+  }();
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  engine::Log::SetConsoleEnabled(false);
+  std::ofstream(LevelPath(), std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  engine::WorldSettings settings;
+  settings.contentDir = CREW_ESCAPE_CONTENT_DIR;
+  engine::World world(settings);
+  RegisterGameTypes(world.types());
+  if (engine::Template* level = app::LoadLevelFile(world, LevelPath())) {
+    app::CheckLevelTemplate(world, *level);
+  }
+  return 0;
+}
