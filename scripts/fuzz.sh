@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/sanitizer_env.sh
 seconds="${FUZZ_SECONDS:-60}"
-cmake --build build-asan -j"$(nproc)" --target fuzz_level fuzz_script fuzz_record
+cmake --build build-asan -j"$(nproc)" --target fuzz_level fuzz_script fuzz_record fuzz_remote_config
 crashes="build-asan/fuzz-crashes"
 mkdir -p "$crashes"
 
@@ -14,9 +14,10 @@ declare -A seeds=(
   [fuzz_level]="content tests/content"
   [fuzz_script]="tests/playthroughs"
   [fuzz_record]="fuzz/seeds/record"
+  [fuzz_remote_config]="content/remote"
 )
 failed=0
-for target in fuzz_level fuzz_script fuzz_record; do
+for target in fuzz_level fuzz_script fuzz_record fuzz_remote_config; do
   # New inputs go to a scratch corpus; the seed folders are only read
   corpus="build-asan/fuzz-corpus/$target"
   mkdir -p "$corpus"

@@ -10,9 +10,9 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCREW_ESCAPE_WERROR=
   -DCMAKE_CXX_FLAGS="$SANITIZER_FLAGS" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build-asan -j"$(nproc)"
-ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -E '^Window'
-# The windowed tests load Mesa's GL driver, which keeps allocations and is unloaded before the
-# leak check can name it (its frames show as "<unknown module>", which no suppression matches):
-# they run with every check but the leak check
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -E '^(Window|Desktop)'
+# The windowed tests, and the desktop ones that run the game in a window, load Mesa's GL driver,
+# which keeps allocations and is unloaded before the leak check can name it (its frames show as
+# "<unknown module>", which no suppression matches): they run with every check but the leak check
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
-  ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -R '^Window'
+  ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -R '^(Window|Desktop)'

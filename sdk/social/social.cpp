@@ -31,7 +31,8 @@ void Social::LogAppEvent(std::string_view name, std::optional<float> valueToSum,
   nlohmann::json params = nlohmann::json::object();
   if (parameters) {
     for (const auto& [key, value] : *parameters) {
-      std::visit([&](const auto& v) { params[key] = v; }, value);
+      nlohmann::json& slot = params[key];
+      std::visit([&slot](const auto& v) { slot = v; }, value);
     }
   }
   record["params"] = std::move(params);

@@ -75,7 +75,8 @@ void FacebookTracker::Log(const std::string& name, std::optional<float> valueToS
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
   if (withParameters) {
     for (const auto& [key, value] : parameters) {
-      std::visit([&](const auto& v) { params[key] = v; }, value);
+      nlohmann::ordered_json& slot = params[key];
+      std::visit([&slot](const auto& v) { slot = v; }, value);
     }
   }
   ReportToEventLog(host_, kName, "event", name, std::move(params));
