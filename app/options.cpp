@@ -1,8 +1,8 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -63,8 +63,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
                  "Fetch the remote configuration from URL (http://, https:// or file://)");
   cli.add_option("--analytics-url", options.analyticsUrl,
                  "Send analytics batches to the collector at URL");
-  cli.add_flag("--no-analytics", options.noAnalytics,
-               "Record and send no analytics this run");
+  cli.add_flag("--no-analytics", options.noAnalytics, "Record and send no analytics this run");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::Success& help) {

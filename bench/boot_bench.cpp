@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFolder = fs::temp_directory_path() / ("crew-escape-boot-bench-" +
-                                                      std::to_string(::getpid()));
+const fs::path kFolder =
+    fs::temp_directory_path() / ("crew-escape-boot-bench-" + std::to_string(::getpid()));
 
 // A script starts with the game scene, so quitting at once ends the run at the main panel
 void BootOnce(benchmark::State& state, const std::string& remoteConfigUrl,

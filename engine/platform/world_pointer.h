@@ -20,7 +20,8 @@ class ObjectWorld;
 class WorldPointer {
  public:
   // The world's cameras, and its physics for the rays
-  WorldPointer(const ObjectWorld& world, PhysicsWorld& physics) : world_(world), physics_(physics) {}
+  WorldPointer(const ObjectWorld& world, PhysicsWorld& physics)
+      : world_(world), physics_(physics) {}
 
   // Each true when the pointer's press belongs to a world object
   bool PointerDown(const PointerEvent& event);

@@ -37,10 +37,10 @@ TEST(DeterminismTest, SameSeedAndScriptGiveTheSameEventsAndStateByteForByte) {
   for (int run = 0; run < 2; ++run) {
     const fs::path own = folder / std::to_string(run);
     fs::create_directories(own);
-    test_support::ChildProcess game({CREW_ESCAPE_EXECUTABLE, "--headless", "--seed", "77", "--level", "6",
-                                     "--data-dir", (own / "data").string(), "--script",
-                                     script.string(), "--events", (own / "events.jsonl").string(),
-                                     "--dump-state", (own / "state.json").string()});
+    test_support::ChildProcess game(
+        {CREW_ESCAPE_EXECUTABLE, "--headless", "--seed", "77", "--level", "6", "--data-dir",
+         (own / "data").string(), "--script", script.string(), "--events",
+         (own / "events.jsonl").string(), "--dump-state", (own / "state.json").string()});
     ASSERT_TRUE(game.started());
     ASSERT_EQ(game.Wait(), 0);
     events[run] = Contents(own / "events.jsonl");

@@ -383,8 +383,8 @@ TEST_F(GameRunnerTest, GotoObjectRecruitsTheCrewmatesOfALevelFile) {
 // Every crewmate holds a model called Bazooka; level 6's pickup of that name is the level's own
 TEST_F(GameRunnerTest, GotoObjectPrefersTheLevelsOwnObjectToAPartOfATemplate) {
   engine::LogCapture log;
-  auto options = Scripted(std::string(kTapToPlay) +
-                          "goto-object Crewmate1\ngoto-object Bazooka\nquit\n");
+  auto options =
+      Scripted(std::string(kTapToPlay) + "goto-object Crewmate1\ngoto-object Bazooka\nquit\n");
   options.level = 6;
   ASSERT_EQ(Play(options), 0);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);

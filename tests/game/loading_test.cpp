@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/collision_tags.h"
-#include "services/services_fixture.h"
 #include "services/remote_config/remote_config_manager.h"
+#include "services/services_fixture.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/log.h"
+#include "services/services_fixture.h"
 #include "services/tracking/facebook_manager.h"
 #include "services/tracking/facebook_tracker.h"
 #include "services/tracking/firebase_tracker.h"
 #include "services/tracking/tracking_event.h"
 #include "services/tracking/tracking_paramater.h"
-#include "services/services_fixture.h"
 #include "ui/panel_lose.h"
 
 namespace {
