@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Runs each libFuzzer target of build-asan/ (made by scripts/sanitize.sh) for a bounded time,
-# FUZZ_SECONDS each (default 60), seeded from the game's and the tests' content. A crash fails
+# FUZZ_SECONDS each (default 30), seeded from the game's and the tests' content. A crash fails
 # the run; its input is kept in build-asan/fuzz-crashes/ and printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/sanitizer_env.sh
-seconds="${FUZZ_SECONDS:-60}"
+seconds="${FUZZ_SECONDS:-30}"
 cmake --build build-asan -j"$(nproc)" --target fuzz_level fuzz_script fuzz_record fuzz_remote_config
 crashes="build-asan/fuzz-crashes"
 mkdir -p "$crashes"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test; then the same tests under ASan+UBSan, each fuzz target
-# for a bounded time (FUZZ_SECONDS, default 60) and a short soak.
+# for a bounded time (FUZZ_SECONDS, default 30) and a short soak.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
