@@ -14,15 +14,11 @@
 namespace engine {
 namespace {
 
+using test::Joined;
 using test::Recorder;
 using test::Spawn;
 using test::TakeJournal;
 using Calls = std::vector<std::string>;
-
-Calls Joined(Calls first, const Calls& second) {
-  first.insert(first.end(), second.begin(), second.end());
-  return first;
-}
 
 class DestructionTest : public ::testing::Test {
  protected:

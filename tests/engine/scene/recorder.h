@@ -25,6 +25,13 @@ inline std::vector<std::string> TakeJournal() {
   return std::exchange(Journal(), {});
 }
 
+// Expected journals are written per phase and compared as one
+inline std::vector<std::string> Joined(std::vector<std::string> first,
+                                       const std::vector<std::string>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
 class Recorder : public Component {
  public:
   Recorder() = default;

@@ -15,6 +15,7 @@
 namespace engine {
 namespace {
 
+using test::Joined;
 using test::Labels;
 using test::Recorder;
 using test::Spawn;
@@ -29,11 +30,6 @@ const Calls kSceneADies = {"A1.OnDisable", "A1.OnDestroy", "A2Child.OnDisable",
                            "A2Child.OnDestroy"};
 // B2's recorder runs early, although B1 comes first in the file
 const Calls kSceneBWakes = {"Early.Awake", "Early.OnEnable", "B1.Awake", "B1.OnEnable"};
-
-Calls Joined(Calls first, const Calls& second) {
-  first.insert(first.end(), second.begin(), second.end());
-  return first;
-}
 
 class SceneTest : public ::testing::Test {
  protected:

@@ -17,10 +17,12 @@
 #include "engine/scene/template_builder.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "tests/support/rotation_matcher.h"
 
 namespace engine {
 namespace {
 
+using test_support::SameRotation;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
@@ -132,10 +134,6 @@ class Tracked : public Asset {
  private:
   std::shared_ptr<bool> destroyed_;
 };
-
-MATCHER_P(SameRotation, expected, "") {
-  return std::abs(std::abs(glm::dot(glm::quat(arg), glm::quat(expected))) - 1.0f) < 1e-5f;
-}
 
 std::vector<std::string> Messages(const LogCapture& log, LogLevel level) {
   std::vector<std::string> found;

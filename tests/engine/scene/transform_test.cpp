@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "tests/support/rotation_matcher.h"
 
 namespace engine {
 namespace {
 
+using test_support::SameRotation;
 using ::testing::ElementsAre;
 
 constexpr float kTolerance = 1e-4f;
@@ -35,11 +37,6 @@ MATCHER_P(AnglesNear, expected, "") {
     if (std::min(diff, 360.0f - diff) > 1e-3f) return false;
   }
   return true;
-}
-
-// q and -q are the same rotation
-MATCHER_P(SameRotation, expected, "") {
-  return std::abs(std::abs(glm::dot(glm::quat(arg), glm::quat(expected))) - 1.0f) < 1e-5f;
 }
 
 glm::quat Euler(glm::vec3 degrees) {
