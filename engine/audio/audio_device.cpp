@@ -1,0 +1,106 @@
+#include "engine/audio/audio_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_clip.h"
+
+namespace engine {
+namespace {
+
+constexpr int kChannels = 32;
+constexpr int kMusicChannel = 0;
+
+int MixerVolume(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> AudioDevice::Open(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  if (Mix_OpenAudio(AudioSamples::kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  Mix_AllocateChannels(kChannels);
+  Mix_ReserveChannels(1);
+  std::unique_ptr<AudioDevice> device(new AudioDevice());
+  device->owners_.assign(kChannels, 0);
+  return device;
+}
+
+AudioDevice::~AudioDevice() {
+  Mix_HaltChannel(-1);
+  for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* AudioDevice::ChunkOf(AudioClip& clip) {
+  if (auto it = chunks_.find(&clip); it != chunks_.end()) return it->second;
+  Mix_Chunk* chunk = nullptr;
+  const AudioSamples& samples = clip.Samples();
+  if (!samples.data.empty()) {
+    // Read as a WAV file, so the mixer converts it to whatever rate and layout the card took
+    const std::vector<uint8_t> wav = EncodeWav(samples);
+    chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+  }
+  chunks_[&clip] = chunk;
+  return chunk;
+}
+
+bool AudioDevice::Owns(int channel, unsigned owner) const {
+  return channel > kMusicChannel && channel < kChannels && owners_[channel] == owner;
+}
+
+int AudioDevice::Play(AudioClip& clip, float volume, bool loop, unsigned owner) {
+  Mix_Chunk* chunk = ChunkOf(clip);
+  if (!chunk) return -1;
+  const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  if (channel <= kMusicChannel || channel >= kChannels) return -1;
+  owners_[channel] = owner;
+  Mix_Volume(channel, MixerVolume(volume));
+  return channel;
+}
+
+void AudioDevice::Stop(int channel, unsigned owner) {
+  if (Owns(channel, owner)) Mix_HaltChannel(channel);
+}
+
+void AudioDevice::SetVolume(int channel, unsigned owner, float volume) {
+  if (Owns(channel, owner)) Mix_Volume(channel, MixerVolume(volume));
+}
+
+void AudioDevice::PlayMusic(AudioClip& clip, float volume) {
+  Mix_HaltChannel(kMusicChannel);
+  if (Mix_Chunk* chunk = ChunkOf(clip)) {
+    Mix_PlayChannel(kMusicChannel, chunk, -1);
+    SetMusicVolume(volume);
+  }
+}
+
+void AudioDevice::StopMusic() {
+  Mix_HaltChannel(kMusicChannel);
+}
+
+void AudioDevice::SetMusicVolume(float volume) {
+  Mix_Volume(kMusicChannel, MixerVolume(volume));
+}
+
+void AudioDevice::SetPaused(bool paused) {
+  if (paused) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
+}
+
+}  // namespace engine
