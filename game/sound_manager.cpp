@@ -40,10 +40,15 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::OnEnable() {
-  world().events().AddListener(this,
-                               [this](const nlohmann::ordered_json& line) { OnLogged(line); });
-  stateScene_ = engine::MessageBroker::Default().Subscribe<StateScene>(
-      [this](const StateScene& state) { OnStateScene(state); });
+  // A world torn down calls no OnDisable: the handle keeps a dead manager from being reached
+  engine::Ref<SoundManager> self(this);
+  world().events().AddListener(this, [self](const nlohmann::ordered_json& line) {
+    if (self) self->OnLogged(line);
+  });
+  stateScene_ =
+      engine::MessageBroker::Default().Subscribe<StateScene>([self](const StateScene& state) {
+        if (self) self->OnStateScene(state);
+      });
   EventManager::Instance().AddListener(
       EventDelegate<ChangeGold>(this, &SoundManager::OnChangeGold));
 }

@@ -8,7 +8,8 @@ const AudioSamples& AudioClip::Samples() {
   if (rendered_) return samples_;
   rendered_ = true;
   samples_ = Synthesize(synth);
-  if (samples_.data.empty()) Log::Warning("AudioClip '" + name() + "' makes no sound; it plays silent");
+  if (samples_.data.empty())
+    Log::Warning("AudioClip '" + name() + "' makes no sound; it plays silent");
   return samples_;
 }
 

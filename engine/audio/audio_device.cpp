@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,18 +20,45 @@ int MixerVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-}  // namespace
+// ALSA writes its own complaints straight to stderr, a dozen lines on a machine without a sound
+// card; SDL's error says the same in one, which the caller logs
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    const int sink = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && sink >= 0) dup2(sink, STDERR_FILENO);
+    if (sink >= 0) close(sink);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
 
-std::unique_ptr<AudioDevice> AudioDevice::Open(std::string& error) {
+ private:
+  int saved_;
+};
+
+bool OpenMixer(std::string& error) {
+  QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
-    return nullptr;
+    return false;
   }
   if (Mix_OpenAudio(AudioSamples::kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> AudioDevice::Open(std::string& error) {
+  if (!OpenMixer(error)) return nullptr;
   Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(1);
   std::unique_ptr<AudioDevice> device(new AudioDevice());

@@ -111,7 +111,8 @@ void AudioSystem::Record(const AudioClip& clip, std::string_view source, bool lo
 
 void AudioSystem::ApplyVolumes() {
   if (!device_) return;
-  for (const auto& [id, voice] : voices_) device_->SetVolume(voice.channel, id, Heard(voice.volume));
+  for (const auto& [id, voice] : voices_)
+    device_->SetVolume(voice.channel, id, Heard(voice.volume));
   device_->SetMusicVolume(Heard(musicVolume_));
 }
 

@@ -79,8 +79,7 @@ class AudioSystem {
   };
 
   float Heard(float volume) const { return muted_ ? 0.0f : volume * volume_; }
-  void Record(const AudioClip& clip, std::string_view source, bool loop, bool music,
-              float volume);
+  void Record(const AudioClip& clip, std::string_view source, bool loop, bool music, float volume);
   void ApplyVolumes();
 
   const Time& time_;

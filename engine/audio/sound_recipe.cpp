@@ -61,9 +61,9 @@ void SynthTrack::Check(const FieldReader& reader) const {
   }
   for (size_t i = 0; i < notes.size(); ++i) {
     if (!ParseNote(notes[i])) {
-      reader.Fail(reader.Path(fmt::format("notes[{}]", i)),
-                  fmt::format("expected a note such as \"C5\", \"F#4*2\" or \"-\", got \"{}\"",
-                              notes[i]));
+      reader.Fail(
+          reader.Path(fmt::format("notes[{}]", i)),
+          fmt::format("expected a note such as \"C5\", \"F#4*2\" or \"-\", got \"{}\"", notes[i]));
     }
   }
   CheckRange(reader, "volume", volume, 0.0f, 4.0f);

@@ -103,8 +103,8 @@ float VoiceEnd(const SynthTrack& track, const Voice& voice) {
   return voice.start + voice.held + std::max(track.envelope.release, kMinRamp);
 }
 
-void RenderVoice(const SynthTrack& track, Wave wave, const Voice& voice, uint32_t seed,
-                 bool wrap, int sampleRate, std::vector<float>& out) {
+void RenderVoice(const SynthTrack& track, Wave wave, const Voice& voice, uint32_t seed, bool wrap,
+                 int sampleRate, std::vector<float>& out) {
   const float rate = static_cast<float>(sampleRate);
   const float seconds = VoiceEnd(track, voice) - voice.start;
   const long long count = static_cast<long long>(seconds * rate);
@@ -132,9 +132,9 @@ void RenderVoice(const SynthTrack& track, Wave wave, const Voice& voice, uint32_
     const float progress = t / seconds;
     float frequency = voice.frequency * std::pow(slide, progress);
     if (track.vibratoDepth != 0.0f) {
-      frequency *= std::exp2(track.vibratoDepth *
-                             std::sin(2.0f * std::numbers::pi_v<float> * track.vibratoRate * t) /
-                             12.0f);
+      frequency *=
+          std::exp2(track.vibratoDepth *
+                    std::sin(2.0f * std::numbers::pi_v<float> * track.vibratoRate * t) / 12.0f);
     }
     const float dt = std::min(frequency / rate, 0.5f);
     float sample = Oscillator(wave, phase, dt, duty, noise);

@@ -248,11 +248,10 @@ TEST(PoolDespawnerContentTest, ContentCopiesReturnOnceTheirAudioSourceHasFinishe
       {"components", json::array({{{"type", "FPUniversalDespawner"},
                                    {"targetPoolID", kPoolID},
                                    {"despawnOnAudioSourceStop", true}}})},
-      {"children",
-       json::array({{{"name", "Speaker"},
-                     {"components", json::array({{{"type", "AudioSource"},
-                                                  {"clip", "Chime"},
-                                                  {"playOnAwake", true}}})}}})}};
+      {"children", json::array({{{"name", "Speaker"},
+                                 {"components", json::array({{{"type", "AudioSource"},
+                                                              {"clip", "Chime"},
+                                                              {"playOnAwake", true}}})}}})}};
   engine::Template chime("chime.json", json::array({root}), false);
   chime.SetName("Chime");
   LogCapture log;

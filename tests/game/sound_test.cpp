@@ -248,9 +248,8 @@ TEST_F(SoundTest, AMissingOrBadSoundLogsOnceAndTheGameGoesOnSilent) {
   std::filesystem::remove_all(folder);
   const std::string file = (folder / "BrokenSounds.json").string();
   EXPECT_TRUE(log.Contains(LogLevel::Error, file + ": BrokenSounds: SoundConfig.cues[0].clip"));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, file +
-                                                ": BrokenSounds: SoundConfig.triggers[2].cue: "
-                                                "no cue is named 'Door_Opem'"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, file + ": BrokenSounds: SoundConfig.triggers[2].cue: "
+                                                   "no cue is named 'Door_Opem'"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Whisper: AudioClip.synth.tracks[0].wave"));
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "AudioClip 'Whisper' makes no sound"));
   EXPECT_EQ(log.Count(LogLevel::Error), 3) << "each fault once, however often it is played";

@@ -16,8 +16,8 @@ namespace engine {
 namespace {
 
 TEST(AudioClipContentTest, BadRecipeFieldsAreReportedWithTheirFileAssetAndField) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                     ("BadBeep-" + std::to_string(::getpid()) + ".json");
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("BadBeep-" + std::to_string(::getpid()) + ".json");
   std::ofstream(file) << R"({"asset": "AudioClip", "fields": {"synth": {
       "peak": 1.5,
       "tracks": [

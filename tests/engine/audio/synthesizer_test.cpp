@@ -19,9 +19,8 @@ TEST(SoundRecipeTest, NotesReadAsPitchAndSteps) {
     int steps;
   };
   const Case notes[] = {
-      {"A4", 440.0f, 1},       {"C5", 523.251f, 1},  {"F#4*2", 369.994f, 2},
-      {"Bb3", 233.082f, 1},    {"C0", 16.352f, 1},   {"B8", 7902.13f, 1},
-      {"-", std::nullopt, 1},  {"-*4", std::nullopt, 4},
+      {"A4", 440.0f, 1},  {"C5", 523.251f, 1}, {"F#4*2", 369.994f, 2}, {"Bb3", 233.082f, 1},
+      {"C0", 16.352f, 1}, {"B8", 7902.13f, 1}, {"-", std::nullopt, 1}, {"-*4", std::nullopt, 4},
   };
   for (const Case& c : notes) {
     SCOPED_TRACE(c.text);
@@ -33,8 +32,8 @@ TEST(SoundRecipeTest, NotesReadAsPitchAndSteps) {
       EXPECT_NEAR(*note->frequency, *c.hertz, *c.hertz * 1e-4f);
     }
   }
-  for (const char* bad : {"", "H4", "C9", "C", "c5", "C#", "C5*0", "C5*x", "C5*", "C5*257",
-                          "C55", "-*-"}) {
+  for (const char* bad :
+       {"", "H4", "C9", "C", "c5", "C#", "C5*0", "C5*x", "C5*", "C5*257", "C55", "-*-"}) {
     EXPECT_FALSE(ParseNote(bad)) << bad;
   }
 }
