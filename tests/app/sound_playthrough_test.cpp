@@ -14,6 +14,7 @@
 #include "app/game_runner.h"
 #include "core/events/event_manager.h"
 #include "engine/base/message_broker.h"
+#include "engine/base/preferences.h"
 
 namespace {
 
@@ -30,14 +31,17 @@ class SoundPlaythroughTest : public ::testing::Test {
   }
   ~SoundPlaythroughTest() override { fs::remove_all(folder_); }
 
+  // A kept script, or one in the test's folder
   std::vector<nlohmann::json> Play(const std::string& script, int level) {
     app::Options options;
     options.headless = true;
     options.level = level;
-    options.dataDir = folder_ / script;
+    options.dataDir = folder_ / "data";
     options.contentDir = CREW_ESCAPE_CONTENT_DIR;
     options.eventsFile = folder_ / (script + ".jsonl");
-    options.scriptFile = fs::path(CREW_ESCAPE_PLAYTHROUGH_DIR) / script;
+    options.scriptFile = fs::exists(folder_ / script)
+                             ? folder_ / script
+                             : fs::path(CREW_ESCAPE_PLAYTHROUGH_DIR) / script;
     {
       app::GameRunner runner(options);
       if (!runner.Start()) return {};
@@ -104,6 +108,19 @@ TEST_F(SoundPlaythroughTest, EveryMomentOfAPlayedLevelHasItsCueInTheSameFrame) {
     for (const std::string& cue : c.cues) EXPECT_TRUE(heard.contains(cue)) << cue;
     EXPECT_TRUE(heard.contains("Foot_Step"));
   }
+}
+
+TEST_F(SoundPlaythroughTest, MOnTheMainScreenMutesWithoutStartingTheLevelAndTheChoiceIsKept) {
+  fs::create_directories(folder_);
+  std::ofstream(folder_ / "mute.script") << "wait 0.5\nkey M\nkeyup M\nwait 0.5\nquit\n";
+  const std::vector<nlohmann::json> events = Play("mute.script", 1);
+  std::vector<bool> toggles;
+  for (const auto& event : events) {
+    EXPECT_FALSE(event["event"] == "state_scene" && event["value"] == "GamePlay");
+    if (event["event"] == "sound_muted") toggles.push_back(event["muted"]);
+  }
+  EXPECT_EQ(toggles, std::vector<bool>{true});
+  EXPECT_EQ(engine::Preferences(folder_ / "data" / "prefs.db").GetInt("sound_muted", -1), 1);
 }
 
 }  // namespace
