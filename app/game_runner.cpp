@@ -165,8 +165,8 @@ void GameRunner::HandlePointer(const engine::PointerEvent& event) {
 
 void GameRunner::HandleKey(engine::Key key, bool down) {
   if (inputRecorder_) inputRecorder_->Key(steps_, key, down);
-  // A keyboard player starts with the first steering key, as a tap on play would
-  if (down && onMainScreen_) {
+  // A keyboard player starts with the first steering key, as a tap on play would; M only mutes
+  if (down && onMainScreen_ && key != engine::Key::M) {
     if (auto ui = UIManager::Instance(); ui && ui->MainPanel) ui->MainPanel->TapToplay();
   }
   input_->SetKey(key, down);
@@ -291,7 +291,10 @@ int GameRunner::Run() {
     engine::GlRenderer renderer(window);
     if (!renderer.ok()) return 1;
     UseRenderer(&renderer);
+    // Sound is for players: headless runs open no device and only keep the record of it
+    world_->audio().OpenDevice();
     RunWindowed(window);
+    world_->audio().CloseDevice();
     saveScreenshot();
     // The GL renderer ends with this scope; the world must not keep drawing with it
     UseRenderer(&nullRenderer_);

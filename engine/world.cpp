@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/nav/nav_types.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
-#include "engine/platform/audio_clip.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/render/rendering_types.h"
@@ -25,6 +26,7 @@ World::World(WorldSettings settings) : ObjectWorld(*this, std::move(settings)) {
   types_.Register<PhysicsLayers>("PhysicsLayers");
   types_.Register<Material>("Material");
   types_.Register<AudioClip>("AudioClip");
+  types_.Register<AudioSource>("AudioSource");
   types_.Register<Text>("Text");
   types_.Register<SpriteRenderer>("SpriteRenderer");
   RegisterUiTypes(types_);
@@ -40,6 +42,7 @@ World::World(WorldSettings settings) : ObjectWorld(*this, std::move(settings)) {
   SetService(&tweens_);
   SetService(&physics_);
   SetService(&keyboard_);
+  SetService(&audio_);
   if (resources_.Exists("PhysicsLayers")) {
     if (auto* layers = resources_.Load<PhysicsLayers>("PhysicsLayers")) {
       for (const LayerPair& pair : layers->ignoreCollisions) {
@@ -78,10 +81,12 @@ void World::Step(float realDelta, bool draw) {
   if (renderer_ && draw) renderer_->Render(*this);
   coroutines_.ResumeEndOfFramePass();
   FlushPendingDestroys();
+  audio_.Update();
   keyboard_.EndFrame();
 }
 
 void World::SendApplicationPause(bool paused) {
+  audio_.SetPaused(paused);
   for (auto& ref : LiveReceivers()) {
     if (Component* component = ref.get()) Invoke([&] { component->OnApplicationPause(paused); });
   }

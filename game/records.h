@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/platform/audio_clip.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/scene/game_object.h"
 #include "game/game_enums.h"
 

@@ -29,6 +29,8 @@
 #include "game/game_manager.h"
 #include "game/level_data.h"
 #include "game/materials_config.h"
+#include "game/sound_config.h"
+#include "game/sound_manager.h"
 #include "game/weapon_config.h"
 #include "mechanisms/door_button.h"
 #include "mechanisms/door_laser.h"
@@ -73,6 +75,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   sdk::RegisterAdsSdkTypes(types);
 
   types.Register<GameConfig>("GameConfig");
+  types.Register<SoundConfig>("SoundConfig");
   types.Register<MaterialsConfig>("MaterialsConfig");
   types.Register<WeaponConfig>("WeaponConfig");
   types.Register<CrewmateConfig>("CrewmateConfig");
@@ -89,6 +92,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
 
   types.Register<GameManager>("GameManager");
   types.Register<GameController>("GameController");
+  types.Register<SoundManager>("SoundManager");
   types.Register<UIManager>("UIManager");
   types.Register<MainPanel>("MainPanel");
   types.Register<PanelCompleted>("PanelCompleted");

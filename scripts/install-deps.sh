@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git clang-format
   libsdl2-dev libepoxy-dev libbullet-dev librecast-dev
+  libsdl2-mixer-dev
   nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libstb-dev libglm-dev
   libboost-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev

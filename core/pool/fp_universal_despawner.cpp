@@ -1,6 +1,7 @@
 #include "core/pool/fp_universal_despawner.h"
 
 #include "core/pool/fast_pool_manager.h"
+#include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/game_object.h"
@@ -29,7 +30,7 @@ engine::Component* FindBelow(const engine::GameObject& object) {
 void FPUniversalDespawner::Start() {
   if (despawnDelayed) StartCoroutine(DoDespawnDelayed(delay));
   if (despawnOnAudioSourceStop) {
-    aSource = FindBelow<ISoundSource>(gameObject());
+    aSource = FindBelow<engine::AudioSource, ISoundSource>(gameObject());
     needCheck = true;
   }
   if (despawnOnParticlesDead) {
@@ -74,8 +75,8 @@ engine::Routine FPUniversalDespawner::DoDespawnDelayed(float seconds) {
 engine::Routine FPUniversalDespawner::CheckIfAlive() {
   while (true) {
     co_await engine::WaitForSeconds{1.0};
-    ISoundSource* sound = despawnOnAudioSourceStop ? Sound() : nullptr;
-    if ((sound && !sound->isPlaying()) || (despawnOnParticlesDead && ParticlesDead())) {
+    if ((despawnOnAudioSourceStop && SoundStopped()) ||
+        (despawnOnParticlesDead && ParticlesDead())) {
       StartCoroutine(DoDespawnDelayed(0.0f));
       co_return;
     }
@@ -94,8 +95,12 @@ bool FPUniversalDespawner::ParticlesDead() const {
   return particles && !particles->HasLiveParticles(true);
 }
 
-ISoundSource* FPUniversalDespawner::Sound() const {
-  return dynamic_cast<ISoundSource*>(aSource.get());
+bool FPUniversalDespawner::SoundStopped() const {
+  if (auto* source = dynamic_cast<const engine::AudioSource*>(aSource.get())) {
+    return !source->IsPlaying();
+  }
+  const auto* sound = dynamic_cast<const ISoundSource*>(aSource.get());
+  return sound && !sound->isPlaying();
 }
 
 }  // namespace Orvane::Core::Runtime::Pool

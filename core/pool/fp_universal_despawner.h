@@ -46,7 +46,8 @@ class FPUniversalDespawner : public engine::Component, public IFastPoolItem {
   IParticleEffect* Particles() const;
   // True once the watched effect, an engine particle system or an IParticleEffect, has finished
   bool ParticlesDead() const;
-  ISoundSource* Sound() const;
+  // True once the watched sound, an engine audio source or an ISoundSource, has stopped
+  bool SoundStopped() const;
 
   int targetPoolID = 0;
   bool despawnDelayed = false;
@@ -55,8 +56,9 @@ class FPUniversalDespawner : public engine::Component, public IFastPoolItem {
   bool resetParticleSystem = false;
   bool despawnOnAudioSourceStop = false;
   bool needCheck = false;
-  // Held as components so that a destroyed one tests absent; pSystem is the engine's particle
-  // system or a component implementing IParticleEffect
+  // Held as components so that a destroyed one tests absent; aSource is the engine's audio
+  // source or a component implementing ISoundSource, pSystem the engine's particle system or a
+  // component implementing IParticleEffect
   engine::Ref<engine::Component> aSource;
   engine::Ref<engine::Component> pSystem;
 };

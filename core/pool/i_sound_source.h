@@ -1,5 +1,5 @@
-// What the despawner needs of a sound source component. The engine has no sound sources yet, so
-// a component that plays sound implements this to be watched.
+// What the despawner needs of a sound source component: besides the engine's own audio source, a
+// component that plays sound its own way implements this to be watched.
 #pragma once
 
 namespace Orvane::Core::Runtime::Pool {

@@ -80,11 +80,21 @@ void EventLog::SetObserver(std::function<void(const nlohmann::ordered_json&)> ob
   observer_ = std::move(observer);
 }
 
+void EventLog::AddListener(const void* owner,
+                           std::function<void(const nlohmann::ordered_json&)> listener) {
+  listeners_.Add(owner, 0, std::move(listener));
+}
+
+void EventLog::RemoveListener(const void* owner) {
+  listeners_.Remove(owner, 0);
+}
+
 void EventLog::Emit(std::string_view event, const nlohmann::ordered_json& fields) {
-  if (!file_ && !observer_) return;
+  if (!file_ && !observer_ && listeners_.size() == 0) return;
   nlohmann::ordered_json line = BuildLine(event, fields);
   if (file_) Write(line);
   if (observer_) observer_(line);
+  listeners_.Invoke(line);
 }
 
 nlohmann::ordered_json EventLog::BuildLine(std::string_view event,

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/callback_list.h"
+
 namespace engine {
 
 class EventLog {
@@ -26,13 +28,16 @@ class EventLog {
   void Close();
   bool IsOpen() const { return file_ != nullptr; }
 
-  // Writes {"frame":F,"t":T,"event":name, ...fields in order}; does nothing when neither a file
-  // nor an observer is there
+  // Writes {"frame":F,"t":T,"event":name, ...fields in order}; does nothing when no file,
+  // observer or listener is there
   void Emit(std::string_view event,
             const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
 
   // Sees every emitted line's JSON, with or without a file
   void SetObserver(std::function<void(const nlohmann::ordered_json&)> observer);
+  // Game code that reacts to what is logged (the sound cues) listens here, beside the observer
+  void AddListener(const void* owner, std::function<void(const nlohmann::ordered_json&)> listener);
+  void RemoveListener(const void* owner);
 
  private:
   struct FileCloser {
@@ -45,6 +50,7 @@ class EventLog {
 
   std::function<Clock()> clock_;
   std::function<void(const nlohmann::ordered_json&)> observer_;
+  CallbackList<const nlohmann::ordered_json&> listeners_;
   std::unique_ptr<std::FILE, FileCloser> file_;
   std::string path_;
   // An event emitted every frame with a bad field would otherwise flood the log

@@ -28,7 +28,7 @@ struct TextInputEvent {
   std::string text;
 };
 
-enum class Key { W, A, S, D, Up, Down, Left, Right, Space };
+enum class Key { W, A, S, D, Up, Down, Left, Right, Space, M };
 
 // "W", "a", "Up", "left", "space", ...; nullopt for any other name
 std::optional<Key> KeyFromName(std::string_view name);

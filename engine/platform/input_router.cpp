@@ -26,6 +26,7 @@ std::optional<glm::vec2> SteeringOf(Key key) {
     case Key::Right:
       return glm::vec2(1.0f, 0.0f);
     case Key::Space:
+    case Key::M:
       return std::nullopt;
   }
   return std::nullopt;

@@ -31,13 +31,15 @@ std::optional<Key> KeyFromScancode(SDL_Scancode code) {
       return Key::Right;
     case SDL_SCANCODE_SPACE:
       return Key::Space;
+    case SDL_SCANCODE_M:
+      return Key::M;
     default:
       return std::nullopt;
   }
 }
 
-constexpr Key kAllKeys[] = {Key::W,    Key::A,    Key::S,     Key::D,    Key::Up,
-                            Key::Down, Key::Left, Key::Right, Key::Space};
+constexpr Key kAllKeys[] = {Key::W,    Key::A,    Key::S,     Key::D,     Key::Up,
+                            Key::Down, Key::Left, Key::Right, Key::Space, Key::M};
 
 }  // namespace
 

@@ -62,6 +62,8 @@ class FieldReader {
   void Message(const char*, void (T::*)()) {}
 
   void Fail(const std::string& field, const std::string& message) const;
+  // The full name of a field of this reader, as Fail wants it: for checks a Reflect makes itself
+  std::string Path(std::string_view field) const { return prefix_ + std::string(field); }
   // Keys that no declared field took are errors: a misspelt name would otherwise leave its field
   // at the default and the content broken; `alsoKnown` are the keys the caller reads itself
   void RejectUnknownKeys(std::initializer_list<std::string_view> alsoKnown = {}) const;

@@ -9,6 +9,8 @@
 #include "core/pool/i_particle_effect.h"
 #include "core/pool/i_sound_source.h"
 #include "core/register_core_types.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/render/particle_system.h"
 #include "pool_fixture.h"
@@ -226,6 +228,49 @@ TEST(PoolDespawnerContentTest, ContentCopiesReturnOnceTheEnginesParticlesHaveDie
               4)
         << "played again when handed out";
   }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// The engine's own audio source is watched too: a copy playing a 1.5 s clip when handed out
+TEST(PoolDespawnerContentTest, ContentCopiesReturnOnceTheirAudioSourceHasFinished) {
+  engine::World world;
+  Orvane::Core::Runtime::RegisterCoreTypes(world.types());
+  world.CreateGameObject("PoolManager").AddComponent<FastPoolManager>();
+  auto clip = std::make_unique<engine::AudioClip>();
+  clip->SetName("Chime");
+  engine::SynthTrack tone;
+  tone.length = 1.5f;
+  tone.envelope.release = 0.002f;
+  clip->synth.tracks = {tone};
+  world.resources().Add(std::move(clip));
+  const json root = {
+      {"name", "Chime"},
+      {"components", json::array({{{"type", "FPUniversalDespawner"},
+                                   {"targetPoolID", kPoolID},
+                                   {"despawnOnAudioSourceStop", true}}})},
+      {"children", json::array({{{"name", "Speaker"},
+                                 {"components", json::array({{{"type", "AudioSource"},
+                                                              {"clip", "Chime"},
+                                                              {"playOnAwake", true}}})}}})}};
+  engine::Template chime("chime.json", json::array({root}), false);
+  chime.SetName("Chime");
+  LogCapture log;
+  auto pool = FastPoolManager::CreatePool(kPoolID, chime, false, 0, 0);
+  pool->NotificationType = PoolItemNotificationType::Interface;
+  GameObject* copy = pool->FastInstantiate();
+  ASSERT_NE(copy, nullptr);
+  auto step = [&world](double seconds) {
+    for (long i = std::lround(seconds * 60.0); i > 0; --i) world.Step(1.0f / 60.0f);
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    step(1.9);
+    EXPECT_TRUE(copy->activeSelf()) << "the sound plays through the first check";
+    step(0.2);
+    EXPECT_FALSE(copy->activeSelf()) << "the second check finds it finished";
+    ASSERT_EQ(pool->FastInstantiate(), copy);
+  }
+  EXPECT_EQ(world.audio().Played().size(), 3u) << "played at each hand-out";
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 

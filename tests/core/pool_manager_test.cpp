@@ -307,12 +307,14 @@ TEST_F(FastPoolExtensionsTest, GivingBackFindsThePoolByTemplateComponentPoolOrID
   auto byTemplate = FastPoolManager::GetPool(effect_, false);
   auto& probe = world_.CreateGameObject("Live").AddComponent<InterfaceProbe>();
   auto byComponent = FastPoolManager::GetPool(&probe, false);
-  auto byID = FastPoolManager::GetPool(40, effect_, false);
+  // Pools of templates are keyed by the template's instance ID: a loose ID must not be one
+  const int looseID = effect_.GetInstanceID() + 1000;
+  auto byID = FastPoolManager::GetPool(looseID, effect_, false);
 
   Extensions::FastDestroy(byTemplate->FastInstantiate(), effect_);
   Extensions::FastDestroy(byComponent->FastInstantiate(), &probe);
   Extensions::FastDestroy(byTemplate->FastInstantiate(), byTemplate);
-  Extensions::FastDestroy(byID->FastInstantiate(), 40);
+  Extensions::FastDestroy(byID->FastInstantiate(), looseID);
 
   EXPECT_EQ(byTemplate->Cached(), 5);
   EXPECT_EQ(byComponent->Cached(), 1);

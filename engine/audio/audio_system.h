@@ -1,0 +1,97 @@
+// The world's sound: sound effects on voices, one music channel, a master volume and mute, and a
+// record of what played. The sound card is opened only for a window; without one (headless, or
+// no card) everything works the same and is just not heard. Whether a sound is still playing
+// follows the clip's length in unscaled game time, with or without a card, so the game behaves
+// the same in a window, headless and in tests.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/base/time.h"
+
+namespace engine {
+
+class AudioClip;
+class AudioDevice;
+
+struct PlayedSound {
+  std::string clip;
+  // What played it: an object's name, or the caller's own name for the sound
+  std::string source;
+  bool loop = false;
+  bool music = false;
+  // As asked, and as heard after the master volume and mute
+  float volume = 1.0f;
+  float heard = 1.0f;
+  // Unscaled game time
+  double time = 0.0;
+};
+
+class AudioSystem {
+ public:
+  using VoiceId = unsigned;
+  // The record keeps the latest sounds only: footsteps would otherwise grow it without end
+  static constexpr size_t kRecordLength = 1024;
+
+  explicit AudioSystem(const Time& time);
+  ~AudioSystem();
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  // For window runs. When no device opens it says so in one log line and stays silent
+  bool OpenDevice();
+  void CloseDevice();
+  bool HasDevice() const { return device_ != nullptr; }
+
+  // 0 when nothing can play (a clip that makes no sound)
+  VoiceId Play(AudioClip& clip, float volume, bool loop, std::string_view source);
+  void Stop(VoiceId voice);
+  bool IsPlaying(VoiceId voice) const;
+  void SetVoiceVolume(VoiceId voice, float volume);
+
+  // Loops `clip` on the music channel; the clip already playing there goes on undisturbed
+  void PlayMusic(AudioClip& clip, float volume, std::string_view source);
+  void StopMusic();
+  const AudioClip* Music() const { return music_; }
+
+  // From 0 to 1
+  void SetVolume(float volume);
+  float Volume() const { return volume_; }
+  void SetMuted(bool muted);
+  bool Muted() const { return muted_; }
+  // While the application is paused the card is paused too; game time stands still anyway
+  void SetPaused(bool paused);
+
+  const std::deque<PlayedSound>& Played() const { return played_; }
+  // Forgets the voices that have ended; the world calls it every frame
+  void Update();
+
+ private:
+  struct Voice {
+    double end;
+    bool loop;
+    float volume;
+    int channel;
+  };
+
+  float Heard(float volume) const { return muted_ ? 0.0f : volume * volume_; }
+  void Record(const AudioClip& clip, std::string_view source, bool loop, bool music, float volume);
+  void ApplyVolumes();
+
+  const Time& time_;
+  std::unique_ptr<AudioDevice> device_;
+  bool deviceFailureLogged_ = false;
+  std::map<VoiceId, Voice> voices_;
+  VoiceId nextVoice_ = 1;
+  AudioClip* music_ = nullptr;
+  float musicVolume_ = 1.0f;
+  float volume_ = 1.0f;
+  bool muted_ = false;
+  std::deque<PlayedSound> played_;
+};
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include "game/sound_manager.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "actors/level_controller.h"
+#include "core/events/event_manager.h"
+#include "engine/world.h"
+#include "game/game_controller.h"
+
+using Orvane::Core::Runtime::EventManager::EventDelegate;
+using Orvane::Core::Runtime::EventManager::EventManager;
+
+namespace {
+
+constexpr const char* kSource = "SoundManager";
+
+bool Matches(const SoundTrigger& trigger, const nlohmann::ordered_json& line) {
+  if (line.value("event", "") != trigger.event) return false;
+  if (trigger.field.empty()) return true;
+  auto value = line.find(trigger.field);
+  if (value == line.end()) return false;
+  return value->is_string() ? value->get<std::string>() == trigger.equals
+                            : value->dump() == trigger.equals;
+}
+
+}  // namespace
+
+void SoundManager::Awake() {
+  engine::AudioSystem& audio = world().audio();
+  audio.SetMuted(world().prefs().GetInt(kMutedKey, 0) != 0);
+  audio.SetVolume(static_cast<float>(std::clamp(world().prefs().GetInt(kVolumeKey, 100), 0, 100)) /
+                  100.0f);
+  // Rendered now rather than at the first play, which would stall that frame
+  if (Config) {
+    for (const SoundCue& cue : Config->cues) {
+      if (cue.clip) cue.clip->Samples();
+    }
+  }
+}
+
+void SoundManager::OnEnable() {
+  // A world torn down calls no OnDisable: the handle keeps a dead manager from being reached
+  engine::Ref<SoundManager> self(this);
+  world().events().AddListener(this, [self](const nlohmann::ordered_json& line) {
+    if (self) self->OnLogged(line);
+  });
+  stateScene_ =
+      engine::MessageBroker::Default().Subscribe<StateScene>([self](const StateScene& state) {
+        if (self) self->OnStateScene(state);
+      });
+  EventManager::Instance().AddListener(
+      EventDelegate<ChangeGold>(this, &SoundManager::OnChangeGold));
+}
+
+void SoundManager::OnDisable() {
+  world().events().RemoveListener(this);
+  stateScene_.Dispose();
+  EventManager::Instance().RemoveListener(
+      EventDelegate<ChangeGold>(this, &SoundManager::OnChangeGold));
+  world().audio().StopMusic();
+}
+
+void SoundManager::Update() {
+  if (world().keyboard().GetKeyDown(engine::Key::M)) ToggleMute();
+  if (!Config || !CrowdRuns()) return;
+  if (time().time < nextFootstep_) return;
+  nextFootstep_ = time().time + Config->FootstepInterval;
+  PlayCue(Config->FootstepCue);
+}
+
+void SoundManager::PlayCue(std::string_view name) {
+  const SoundCue* cue = Config ? Config->Find(name) : nullptr;
+  if (!cue || !cue->clip) return;
+  if (world().audio().Play(*cue->clip, cue->volume, false, kSource) == 0) return;
+  world().events().Emit("sound", {{"cue", cue->name}});
+}
+
+void SoundManager::ToggleMute() {
+  engine::AudioSystem& audio = world().audio();
+  audio.SetMuted(!audio.Muted());
+  world().prefs().SetInt(kMutedKey, audio.Muted() ? 1 : 0);
+  world().events().Emit("sound_muted", {{"muted", audio.Muted()}});
+}
+
+void SoundManager::OnLogged(const nlohmann::ordered_json& line) {
+  if (!Config || line.value("event", "") == "sound") return;
+  for (const SoundTrigger& trigger : Config->triggers) {
+    if (!Matches(trigger, line)) continue;
+    if (trigger.stopMusic) world().audio().StopMusic();
+    PlayCue(trigger.cue);
+    return;
+  }
+}
+
+void SoundManager::OnStateScene(StateScene state) {
+  playing_ = state == StateScene::GamePlay;
+  if (playing_) PlayMusic();
+}
+
+void SoundManager::OnChangeGold(ChangeGold&) {
+  if (Config) PlayCue(Config->GoldCue);
+}
+
+void SoundManager::PlayMusic() {
+  const SoundCue* cue = Config ? Config->Find(Config->MusicCue) : nullptr;
+  if (!cue || !cue->clip) return;
+  engine::AudioSystem& audio = world().audio();
+  if (audio.Music() == cue->clip) return;
+  audio.PlayMusic(*cue->clip, cue->volume, kSource);
+  if (audio.Music() == cue->clip) world().events().Emit("sound", {{"cue", cue->name}});
+}
+
+bool SoundManager::CrowdRuns() const {
+  auto controller = GameController::Instance();
+  if (!playing_ || !controller || !controller->IsJoystickMove || !controller->IsCanMove) {
+    return false;
+  }
+  return controller->CurrentLevel && controller->CurrentLevel->TotalCrewmateSelect > 0;
+}
