@@ -6,15 +6,15 @@
 #include "game/game_controller.h"
 
 namespace {
-enum JoystickSlot { kDown, kUp, kDrag };
+enum JoystickSlot { kJoystickDown, kJoystickUp, kJoystickDrag };
 }
 
 void CrowdController::Init() {
   if (auto controller = GameController::Instance()) Joystick = controller->Joystick;
   if (Joystick) {
-    Joystick->OnPointerDown.Add(this, kDown, [this] { OnDownJoystick(); });
-    Joystick->OnPointerUp.Add(this, kUp, [this] { OnUpJoystick(); });
-    Joystick->OnDrag.Add(this, kDrag, [this] { OnDragJoystick(); });
+    Joystick->OnPointerDown.Add(this, kJoystickDown, [this] { OnDownJoystick(); });
+    Joystick->OnPointerUp.Add(this, kJoystickUp, [this] { OnUpJoystick(); });
+    Joystick->OnDrag.Add(this, kJoystickDrag, [this] { OnDragJoystick(); });
   }
   Show(true);
 }
@@ -26,9 +26,9 @@ void CrowdController::Show(bool show) {
 void CrowdController::OnDisable() {
   if (auto controller = GameController::Instance()) Joystick = controller->Joystick;
   if (!Joystick) return;
-  Joystick->OnPointerDown.Remove(this, kDown);
-  Joystick->OnPointerUp.Remove(this, kUp);
-  Joystick->OnDrag.Remove(this, kDrag);
+  Joystick->OnPointerDown.Remove(this, kJoystickDown);
+  Joystick->OnPointerUp.Remove(this, kJoystickUp);
+  Joystick->OnDrag.Remove(this, kJoystickDrag);
 }
 
 void CrowdController::OnDragJoystick() {

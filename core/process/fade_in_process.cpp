@@ -4,19 +4,19 @@
 namespace Orvane::Core::Runtime::Process {
 
 namespace {
-constexpr float kDefaultStart = 1.0f;
-constexpr float kDefaultEnd = 0.0f;
+constexpr float kFadeInStart = 1.0f;
+constexpr float kFadeInEnd = 0.0f;
 }  // namespace
 
 FadeInProcess::FadeInProcess(float duration, engine::Ref<engine::Graphic> graphic)
-    : FadeInProcess(duration, graphic, kDefaultStart, kDefaultEnd) {}
+    : FadeInProcess(duration, graphic, kFadeInStart, kFadeInEnd) {}
 
 FadeInProcess::FadeInProcess(float duration, engine::Ref<engine::Graphic> graphic,
                              bool fromCurrentAlpha)
-    : FadeInProcess(duration, graphic, kDefaultEnd, fromCurrentAlpha) {}
+    : FadeInProcess(duration, graphic, kFadeInEnd, fromCurrentAlpha) {}
 
 FadeInProcess::FadeInProcess(float duration, engine::Ref<engine::Graphic> graphic, float endAlpha)
-    : FadeInProcess(duration, graphic, kDefaultStart, endAlpha) {}
+    : FadeInProcess(duration, graphic, kFadeInStart, endAlpha) {}
 
 FadeInProcess::FadeInProcess(float duration, engine::Ref<engine::Graphic> graphic, float startAlpha,
                              float endAlpha)
@@ -24,7 +24,7 @@ FadeInProcess::FadeInProcess(float duration, engine::Ref<engine::Graphic> graphi
 
 FadeInProcess::FadeInProcess(float duration, engine::Ref<engine::Graphic> graphic, float endAlpha,
                              bool fromCurrentAlpha)
-    : FadeInProcess(duration, graphic, fromCurrentAlpha ? graphic->color.a : kDefaultStart,
+    : FadeInProcess(duration, graphic, fromCurrentAlpha ? graphic->color.a : kFadeInStart,
                     endAlpha) {}
 
 void FadeInProcess::TimeUpdated() {

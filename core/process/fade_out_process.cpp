@@ -4,19 +4,19 @@
 namespace Orvane::Core::Runtime::Process {
 
 namespace {
-constexpr float kDefaultStart = 0.0f;
-constexpr float kDefaultEnd = 1.0f;
+constexpr float kFadeOutStart = 0.0f;
+constexpr float kFadeOutEnd = 1.0f;
 }  // namespace
 
 FadeOutProcess::FadeOutProcess(float duration, engine::Ref<engine::Graphic> graphic)
-    : FadeOutProcess(duration, graphic, kDefaultStart, kDefaultEnd) {}
+    : FadeOutProcess(duration, graphic, kFadeOutStart, kFadeOutEnd) {}
 
 FadeOutProcess::FadeOutProcess(float duration, engine::Ref<engine::Graphic> graphic,
                                bool fromCurrentAlpha)
-    : FadeOutProcess(duration, graphic, kDefaultEnd, fromCurrentAlpha) {}
+    : FadeOutProcess(duration, graphic, kFadeOutEnd, fromCurrentAlpha) {}
 
 FadeOutProcess::FadeOutProcess(float duration, engine::Ref<engine::Graphic> graphic, float endAlpha)
-    : FadeOutProcess(duration, graphic, kDefaultStart, endAlpha) {}
+    : FadeOutProcess(duration, graphic, kFadeOutStart, endAlpha) {}
 
 FadeOutProcess::FadeOutProcess(float duration, engine::Ref<engine::Graphic> graphic,
                                float startAlpha, float endAlpha)
@@ -24,7 +24,7 @@ FadeOutProcess::FadeOutProcess(float duration, engine::Ref<engine::Graphic> grap
 
 FadeOutProcess::FadeOutProcess(float duration, engine::Ref<engine::Graphic> graphic, float endAlpha,
                                bool fromCurrentAlpha)
-    : FadeOutProcess(duration, graphic, fromCurrentAlpha ? graphic->color.a : kDefaultStart,
+    : FadeOutProcess(duration, graphic, fromCurrentAlpha ? graphic->color.a : kFadeOutStart,
                      endAlpha) {}
 
 void FadeOutProcess::TimeUpdated() {

@@ -5,7 +5,7 @@
 namespace Orvane::Core::Runtime::Utils {
 namespace {
 
-PlatformBridge*& Installed() {
+PlatformBridge*& InstalledBridge() {
   static PlatformBridge* installed = nullptr;
   return installed;
 }
@@ -14,12 +14,12 @@ PlatformBridge*& Installed() {
 
 PlatformBridge& PlatformBridge::Current() {
   static DesktopPlatformBridge desktop;
-  PlatformBridge* installed = Installed();
+  PlatformBridge* installed = InstalledBridge();
   return installed ? *installed : desktop;
 }
 
 void PlatformBridge::Install(PlatformBridge* bridge) {
-  Installed() = bridge;
+  InstalledBridge() = bridge;
 }
 
 }  // namespace Orvane::Core::Runtime::Utils

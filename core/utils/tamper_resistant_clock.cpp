@@ -10,7 +10,7 @@ namespace {
 
 using namespace std::chrono;
 
-TamperResistantClock*& Installed() {
+TamperResistantClock*& InstalledClock() {
   static TamperResistantClock* installed = nullptr;
   return installed;
 }
@@ -26,12 +26,12 @@ TamperResistantClock::TamperResistantClock(system_clock::time_point start,
 
 TamperResistantClock& TamperResistantClock::Current() {
   static TamperResistantClock device;
-  TamperResistantClock* installed = Installed();
+  TamperResistantClock* installed = InstalledClock();
   return installed ? *installed : device;
 }
 
 void TamperResistantClock::Install(TamperResistantClock* clock) {
-  Installed() = clock;
+  InstalledClock() = clock;
 }
 
 nanoseconds TamperResistantClock::DeviceMonotonic() {

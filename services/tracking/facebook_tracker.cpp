@@ -8,15 +8,15 @@
 namespace Orvane::Tracking {
 namespace {
 
-constexpr std::string_view kName = "Facebook";
+constexpr std::string_view kFacebook = "Facebook";
 
-sdk::social::Social* Sdk() {
+sdk::social::Social* SocialSdk() {
   sdk::Services* services = sdk::Services::Current();
   return services ? &services->social() : nullptr;
 }
 
 bool SdkInitialized() {
-  auto* social = Sdk();
+  auto* social = SocialSdk();
   return social && social->IsInitialized();
 }
 
@@ -29,7 +29,7 @@ engine::Routine SendLater(std::function<void()> logTask) {
 
 void FacebookTracker::Init() {
   parameters.clear();
-  auto* social = Sdk();
+  auto* social = SocialSdk();
   if (social && social->IsInitialized()) {
     social->ActivateApp();
     return;
@@ -50,7 +50,7 @@ void FacebookTracker::Init() {
 
 void FacebookTracker::InitCallback() {
   if (SdkInitialized()) {
-    Sdk()->ActivateApp();
+    SocialSdk()->ActivateApp();
   } else {
     engine::Log::Error("Failed to Initialize the Facebook SDK");
   }
@@ -70,7 +70,7 @@ void FacebookTracker::TryToLogEvent(std::function<void()> logTask) {
 
 void FacebookTracker::Log(const std::string& name, std::optional<float> valueToSum,
                           bool withParameters) {
-  if (auto* social = Sdk())
+  if (auto* social = SocialSdk())
     social->LogAppEvent(name, valueToSum, withParameters ? &parameters : nullptr);
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
   if (withParameters) {
@@ -79,7 +79,7 @@ void FacebookTracker::Log(const std::string& name, std::optional<float> valueToS
       std::visit([&slot](const auto& v) { slot = v; }, value);
     }
   }
-  ReportToEventLog(host_, kName, "event", name, std::move(params));
+  ReportToEventLog(host_, kFacebook, "event", name, std::move(params));
 }
 
 void FacebookTracker::TrackEvent(std::string_view _eventName) {

@@ -8,9 +8,9 @@
 namespace Orvane::Tracking {
 namespace {
 
-constexpr std::string_view kName = "Firebase";
+constexpr std::string_view kFirebase = "Firebase";
 
-sdk::analytics::Analytics* Sdk() {
+sdk::analytics::Analytics* AnalyticsSdk() {
   sdk::Services* services = sdk::Services::Current();
   return services ? &services->analytics() : nullptr;
 }
@@ -26,27 +26,27 @@ sdk::analytics::Parameter Number(std::string_view name, int32_t value) {
 }  // namespace
 
 void FirebaseTracker::TrackScreen(std::string_view screen) {
-  if (auto* analytics = Sdk()) analytics->SetCurrentScreen(screen, "screenview");
-  ReportToEventLog(host_, kName, "screen", screen, {{"class", "screenview"}});
+  if (auto* analytics = AnalyticsSdk()) analytics->SetCurrentScreen(screen, "screenview");
+  ReportToEventLog(host_, kFirebase, "screen", screen, {{"class", "screenview"}});
 }
 
 void FirebaseTracker::TrackEvent(std::string_view _eventName) {
-  if (auto* analytics = Sdk()) analytics->LogEvent(_eventName);
-  ReportToEventLog(host_, kName, "event", _eventName);
+  if (auto* analytics = AnalyticsSdk()) analytics->LogEvent(_eventName);
+  ReportToEventLog(host_, kFirebase, "event", _eventName);
 }
 
 void FirebaseTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName,
                                  std::string_view _paramValue) {
-  if (auto* analytics = Sdk()) analytics->LogEvent(_eventName, _paramName, _paramValue);
-  ReportToEventLog(host_, kName, "event", _eventName, {{_paramName, _paramValue}});
+  if (auto* analytics = AnalyticsSdk()) analytics->LogEvent(_eventName, _paramName, _paramValue);
+  ReportToEventLog(host_, kFirebase, "event", _eventName, {{_paramName, _paramValue}});
 }
 
 void FirebaseTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName,
                                  int32_t _paramValue) {
-  if (auto* analytics = Sdk()) {
+  if (auto* analytics = AnalyticsSdk()) {
     analytics->LogEvent(_eventName, _paramName, static_cast<int64_t>(_paramValue));
   }
-  ReportToEventLog(host_, kName, "event", _eventName, {{_paramName, _paramValue}});
+  ReportToEventLog(host_, kFirebase, "event", _eventName, {{_paramName, _paramValue}});
 }
 
 void FirebaseTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName1,
@@ -90,18 +90,18 @@ void FirebaseTracker::TrackEvent(std::string_view _eventName, std::string_view _
 
 void FirebaseTracker::LogList(std::string_view name,
                               std::span<const sdk::analytics::Parameter> parameters) {
-  if (auto* analytics = Sdk()) analytics->LogEvent(name, parameters);
+  if (auto* analytics = AnalyticsSdk()) analytics->LogEvent(name, parameters);
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
   for (const auto& parameter : parameters) {
     std::visit([&](const auto& value) { params[parameter.name] = value; }, parameter.value);
   }
-  ReportToEventLog(host_, kName, "event", name, std::move(params));
+  ReportToEventLog(host_, kFirebase, "event", name, std::move(params));
 }
 
 void FirebaseTracker::TrackUserProperty(std::string_view _propertyName,
                                         std::string_view _propertyValue) {
-  if (auto* analytics = Sdk()) analytics->SetUserProperty(_propertyName, _propertyValue);
-  ReportToEventLog(host_, kName, "user_property", _propertyName, {{"value", _propertyValue}});
+  if (auto* analytics = AnalyticsSdk()) analytics->SetUserProperty(_propertyName, _propertyValue);
+  ReportToEventLog(host_, kFirebase, "user_property", _propertyName, {{"value", _propertyValue}});
 }
 
 }  // namespace Orvane::Tracking

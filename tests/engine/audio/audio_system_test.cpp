@@ -17,7 +17,7 @@
 namespace engine {
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kAudioStep = 1.0f / 60.0f;
 
 // A clip of a tone of `seconds`, found by `name`
 AudioClip& AddClip(World& world, const std::string& name, float seconds) {
@@ -35,7 +35,7 @@ AudioClip& AddClip(World& world, const std::string& name, float seconds) {
 class AudioSystemTest : public ::testing::Test {
  protected:
   void StepFor(double seconds) {
-    for (long i = std::lround(seconds / kStep); i > 0; --i) world_.Step(kStep);
+    for (long i = std::lround(seconds / kAudioStep); i > 0; --i) world_.Step(kAudioStep);
   }
 
   World world_;
@@ -127,7 +127,7 @@ TEST_F(AudioSystemTest, AClipThatMakesNoSoundPlaysNothingAndSaysSoOnce) {
 
 TEST_F(AudioSystemTest, TheRecordKeepsTheLatestSoundsOnly) {
   for (size_t i = 0; i < AudioSystem::kRecordLength + 5; ++i) {
-    StepFor(kStep);
+    StepFor(kAudioStep);
     audio_.Play(beep_, 1.0f, false, "Tester");
   }
   ASSERT_EQ(audio_.Played().size(), AudioSystem::kRecordLength);

@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kParticleStep = 1.0f / 60.0f;
 
 class ParticleSystemTest : public ::testing::Test {
  protected:
@@ -32,7 +32,7 @@ class ParticleSystemTest : public ::testing::Test {
   }
 
   void Seconds(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i) world_.Step(kStep);
+    for (int i = 0; i < static_cast<int>(seconds / kParticleStep + 0.5f); ++i) world_.Step(kParticleStep);
   }
 
   World world_;
