@@ -66,8 +66,7 @@ nlohmann::json HeavyLevel(int crewmates, int imposters) {
     crewmateNames.push_back(name);
     children.push_back({{"instance", "Crewmate_Hong"},
                         {"name", name},
-                        {"position",
-                         {(i % columns) * 1.1 - 7.15, 0, (i / columns) * 1.1 - 27.0}}});
+                        {"position", {(i % columns) * 1.1 - 7.15, 0, (i / columns) * 1.1 - 27.0}}});
   }
   nlohmann::json imposterNames = nlohmann::json::array();
   for (int i = 0; i < imposters; ++i) {
@@ -105,8 +104,8 @@ std::optional<FrameTimes> PlayHeavyLevel(int crewmates, int imposters, std::stri
   engine::MessageBroker::Default().Clear();
   engine::World world({CREW_ESCAPE_CONTENT_DIR, {}});
   RegisterGameTypes(world.types());
-  auto level = std::make_unique<engine::Template>("(bench)", HeavyLevel(crewmates, imposters),
-                                                  false);
+  auto level =
+      std::make_unique<engine::Template>("(bench)", HeavyLevel(crewmates, imposters), false);
   level->SetName("HeavyLevel");
   engine::Template* levelTemplate = level.get();
   world.resources().Add(std::move(level));
@@ -130,8 +129,7 @@ std::optional<FrameTimes> PlayHeavyLevel(int crewmates, int imposters, std::stri
     const auto start = std::chrono::steady_clock::now();
     joystick->Drag({std::cos(angle) * reach, std::sin(angle) * reach});
     world.Step(1.0f / 60.0f);
-    const std::chrono::duration<double, std::micro> took =
-        std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
     if (frame < kWarmUpFrames) continue;
     times.push_back(took.count());
     allocations += bench::Allocations() - allocatedBefore;
