@@ -1,5 +1,8 @@
 #include "engine/physics/fan_query.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,6 +21,8 @@ constexpr btScalar kDegToRad = 0.0174532924f;
 constexpr btScalar kCornerAngle = 1e-4f;
 // ...and so do those whose hit would land this close to one, whatever its distance
 constexpr btScalar kCornerDistance = 1e-3f;
+// Many roundings of a pseudo-angle near a full turn
+constexpr btScalar kSeam = 4e-6f;
 // A face's distance estimated from world geometry lies this close to the exact test's answer,
 // with a wide margin
 constexpr btScalar kDistanceSlack = 1e-3f;
@@ -103,6 +108,9 @@ struct FanQuery::Impl {
     btMatrix3x3 inverseBasis;
     btVector3 localOrigin;
     btScalar nearest;
+    // The broadphase's box for it, which the general ray cast tests first: a ray grazing a corner
+    // can pass the shape's own test and miss this one
+    std::array<btVector3, 2> culling;
   };
 
   // A stretch of directions, [start, end] within [0, 4], over one target. A face piece is one
@@ -173,6 +181,7 @@ struct FanQuery::Impl {
   }
   Found FaceHit(const Piece& piece, const btVector3& unit, btScalar rayReach) const;
   Found Nearest(const btVector3& unit, btScalar angle, btScalar rayReach);
+  bool BroadphaseMeets(const Target& target, const btVector3& unit, btScalar rayReach) const;
   // Whether the ray can be answered from the partition rather than by the general ray cast
   bool Direct(glm::vec3 direction, btScalar reach, btScalar angle) const;
 
@@ -307,8 +316,15 @@ void FanQuery::Impl::AddPiece(Piece piece) {
 void FanQuery::Impl::AddTarget(const FanCandidate& candidate) {
   const btTransform inverse = candidate.pose.inverse();
   const auto index = static_cast<uint32_t>(targets.size());
-  targets.push_back({candidate.entry, candidate.pose.getBasis(), inverse.getBasis(),
-                     inverse(aim.from), Gap(candidate.bounds, aim.from)});
+  const ColliderEntry& entry = *candidate.entry;
+  const btCollisionObject& object = entry.object ? *entry.object : *entry.body->body;
+  const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf;
+  targets.push_back({candidate.entry,
+                     candidate.pose.getBasis(),
+                     inverse.getBasis(),
+                     inverse(aim.from),
+                     Gap(candidate.bounds, aim.from),
+                     {leaf->volume.Mins(), leaf->volume.Maxs()}});
   const Target& target = targets.back();
   const ShapeGeometry& geometry = candidate.entry->geometry;
   const btMatrix3x3& basis = target.basis;
@@ -350,9 +366,11 @@ void FanQuery::Impl::AddBox(const Target& target, uint32_t index) {
   auto zone = [&](const std::array<btScalar, 2>& at) {
     const btScalar angle = PseudoAngle(at[0], at[1]);
     const btScalar width = kCornerAngle + kCornerDistance / Length(at);
-    btScalar start = angle - width;
+    // Reaching a little into the faces on either side, so that no rounding of their ends,
+    // wrapped round or not, leaves a gap between them
+    btScalar start = angle - width - kSeam;
     if (start < 0) start += kTurn;
-    AddPiece({start, start + 2 * width, target.nearest, index, -1, 0, 0, kNowhere});
+    AddPiece({start, start + 2 * (width + kSeam), target.nearest, index, -1, 0, 0, kNowhere});
     return width;
   };
   const btScalar signX = o.x() > 0 ? 1 : -1, signZ = o.z() > 0 ? 1 : -1;
@@ -455,6 +473,7 @@ FanQuery::Impl::Found FanQuery::Impl::Nearest(const btVector3& unit, btScalar an
     // distance still counts, the earlier collider wins it.
     if (piece.lower > bestDistance) break;
     const Target& target = targets[piece.target];
+    if (!BroadphaseMeets(target, unit, rayReach)) continue;
     const auto hit = RayShapeLocal(target.entry->geometry, target.basis, target.localOrigin,
                                    target.inverseBasis * unit, rayReach);
     if (!hit) continue;
@@ -465,6 +484,19 @@ FanQuery::Impl::Found FanQuery::Impl::Nearest(const btVector3& unit, btScalar an
     }
   }
   return best;
+}
+
+// The broadphase's own test of its box, as its ray query makes it
+bool FanQuery::Impl::BroadphaseMeets(const Target& target, const btVector3& unit,
+                                     btScalar rayReach) const {
+  btVector3 inverse;
+  unsigned int signs[3];
+  for (int i = 0; i < 3; ++i) {
+    inverse[i] = unit[i] == 0 ? BT_LARGE_FLOAT : 1 / unit[i];
+    signs[i] = inverse[i] < 0;
+  }
+  btScalar entry = 1;
+  return btRayAabb2(aim.from, inverse, signs, target.culling.data(), entry, 0, rayReach);
 }
 
 bool FanQuery::Impl::Direct(glm::vec3 direction, btScalar reach, btScalar angle) const {

@@ -256,7 +256,7 @@ TEST_P(FanQueriesInRandomRooms, AnswerAsTheGeneralRayCastRayForRayAndInBatches) 
   EXPECT_GT(hits, fast / 2) << "the room's walls stop most rays";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, FanQueriesInRandomRooms, ::testing::Values(1u, 2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(Seeds, FanQueriesInRandomRooms, ::testing::Range(1u, 9u));
 
 TEST_F(FanQueries, BatchesAnswerRaysOutsideTheWindowAndOddRaysAsTheGeneralCast) {
   BuildScene(6);
