@@ -1,7 +1,7 @@
 // View-cone costs in a level-sized room of 60 wall boxes: one fan mesh build (901 rays and the
-// edge searches) beside 901 raw Bullet ray casts along the same rays, the same rays through the
-// general ray cast and through a fan query, twenty cones' builds in one frame, and one detection
-// scan with 50 characters in range.
+// edge searches) beside 901 raw Bullet ray casts along the same rays, a still cone's frame, the
+// same rays through the general ray cast and through a fan query, twenty cones' builds in one
+// frame, and one detection scan with 50 characters in range.
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
@@ -21,6 +21,7 @@
 #include "engine/world.h"
 #include "game/collision_tags.h"
 #include "game/register_types.h"
+#include "support/allocation_counter.h"
 
 namespace {
 
@@ -146,22 +147,44 @@ class RawBullet {
   std::vector<std::unique_ptr<btCollisionObject>> objects_;
 };
 
-// Arguments: the cone's radius and its edge distance threshold in tenths
+// Arguments: the cone's radius and its edge distance threshold in tenths. The cone turns by a
+// degree and back at every build, so that each build is a real one; the counters show the
+// allocations per build and the build's cost per 901 raw Bullet casts measured in the same run.
 void BM_DrawFieldOfView(benchmark::State& state) {
   Level level;
   const float radius = static_cast<float>(state.range(0));
   const float threshold = static_cast<float>(state.range(1)) / 10.0f;
   const glm::vec3 at{0.0f, 0.0f, 0.0f};
   FieldOfView& cone = level.Cone(at, 30.0f, radius, threshold);
+  engine::Transform& owner = *cone.transform().parent();
   level.world().physics().SyncTransforms();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) cone.LateUpdate();
-  const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-  const double perCone = took.count() / static_cast<double>(state.iterations());
+  cone.LateUpdate();
+  bool turned = false;
+  auto build = [&] {
+    turned = !turned;
+    owner.SetEulerAngles({0.0f, turned ? 31.0f : 30.0f, 0.0f});
+    cone.LateUpdate();
+  };
+  const size_t allocations = bench::Allocations();
+  for (auto _ : state) build();
+  const double perBuild = static_cast<double>(bench::Allocations() - allocations) /
+                          static_cast<double>(state.iterations());
+  // Best of several rounds on either side, so that a busy machine weighs on neither
+  double best = 1e30;
+  for (int round = 0; round < 20; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int repeat = 0; repeat < 50; ++repeat) build();
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    best = std::min(best, took.count() / 50);
+  }
+  owner.SetEulerAngles({0.0f, 30.0f, 0.0f});
+  cone.LateUpdate();
   const double bullet = RawBullet().TimeCone(cone.transform().position(), 30.0f, radius);
   state.counters["points"] = static_cast<double>(cone.viewPoints.size());
+  state.counters["allocs"] = perBuild;
+  state.counters["best_us"] = best;
   state.counters["bullet_901_us"] = bullet;
-  state.counters["cone_per_bullet"] = perCone / bullet;
+  state.counters["bullet_per_cone"] = bullet / best;
 }
 BENCHMARK(BM_DrawFieldOfView)
     ->ArgNames({"radius", "threshold10"})
@@ -170,6 +193,18 @@ BENCHMARK(BM_DrawFieldOfView)
     ->Args({50, 0})
     ->Args({50, 5})
     ->Unit(benchmark::kMicrosecond);
+
+// A cone standing still over walls standing still: its fan is kept, not built again
+void BM_DrawFieldOfViewStill(benchmark::State& state) {
+  Level level;
+  FieldOfView& cone = level.Cone({0.0f, 0.0f, 0.0f}, 30.0f, 10.0f, 0.0f);
+  level.world().physics().SyncTransforms();
+  cone.LateUpdate();
+  const uint64_t version = cone.viewMesh->version();
+  for (auto _ : state) cone.LateUpdate();
+  if (cone.viewMesh->version() != version) state.SkipWithError("the fan was built again");
+}
+BENCHMARK(BM_DrawFieldOfViewStill)->Unit(benchmark::kMicrosecond);
 
 // The same 901 rays through the general ray cast, for comparison
 void BM_GeneralRaycast901(benchmark::State& state) {
@@ -220,8 +255,14 @@ void BM_TwentyCones(benchmark::State& state) {
                                 static_cast<float>(state.range(0)), 0.5f));
   }
   level.world().physics().SyncTransforms();
+  // Sweeping a degree a frame, as guards do, so that every cone builds every frame
+  float turn = 0.0f;
   for (auto _ : state) {
-    for (FieldOfView* cone : cones) cone->LateUpdate();
+    turn += 1.0f;
+    for (FieldOfView* cone : cones) {
+      cone->transform().parent()->SetEulerAngles({0.0f, turn * 7.0f, 0.0f});
+      cone->LateUpdate();
+    }
   }
 }
 BENCHMARK(BM_TwentyCones)->ArgName("radius")->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
 #include <utility>
 
 #include "actors/base_character.h"
@@ -126,13 +127,10 @@ void FieldOfView::FindVisibleTargets() {
   engine::PhysicsWorld& physics = world().physics();
   const glm::vec3 origin = transform().position();
   const glm::vec3 facing = transform().forward();
-  std::vector<engine::Ref<engine::Collider>> targets;
-  for (engine::Collider* collider :
-       physics.OverlapSphere(origin, viewRadius - kDetectionInset, targetMask)) {
-    targets.emplace_back(collider);
-  }
+  physics.OverlapSphere(origin, viewRadius - kDetectionInset, overlaps_, targetMask);
+  targets_.assign(overlaps_.begin(), overlaps_.end());
   const SyncSuspended suspended(physics);
-  for (const engine::Ref<engine::Collider>& target : targets) {
+  for (const engine::Ref<engine::Collider>& target : targets_) {
     // An earlier sighting's attack may have removed it
     if (!target) continue;
     const glm::vec3 position = target->transform().position();
@@ -158,6 +156,7 @@ void FieldOfView::FindVisibleTargets() {
       }
     }
   }
+  targets_.clear();
 }
 
 void FieldOfView::ReportSighting(const engine::Collider& target) {
@@ -166,92 +165,176 @@ void FieldOfView::ReportSighting(const engine::Collider& target) {
   if (BaseCharacter* self = GetComponentInParent<BaseCharacter>()) self->Attack(*seen);
 }
 
-ViewCastInfo FieldOfView::ViewCast(float globalAngle, float radius) {
-  const glm::vec3 direction = DirFromAngle(globalAngle, true);
-  if (const auto hit = fan_->Raycast(direction, radius)) {
-    return {true, hit->point, hit->distance, globalAngle};
-  }
-  return {false, origin_ + direction * radius, radius, globalAngle};
+ViewCastInfo FieldOfView::ViewCast(const engine::FanHit& hit, const ViewRay& ray,
+                                   float radius) const {
+  if (hit.hit) return {true, hit.point, hit.distance, ray.angle};
+  return {false, origin_ + ray.direction * radius, radius, ray.angle};
 }
 
-EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast, float radius) {
-  float minAngle = minViewCast.angle;
-  float maxAngle = maxViewCast.angle;
-  EdgeInfo edge;
-  for (int i = 0; i < edgeResolveIterations; ++i) {
-    const float angle = (minAngle + maxAngle) / 2;
-    const ViewCastInfo cast = ViewCast(angle, radius);
-    const bool thresholdExceeded =
-        std::abs(minViewCast.distance - cast.distance) > edgeDstThreshold;
-    if (cast.hit == minViewCast.hit && !thresholdExceeded) {
-      minAngle = angle;
-      edge.pointA = cast.point;
-    } else {
-      maxAngle = angle;
-      edge.pointB = cast.point;
+// The edge rule between two neighbouring rays
+template <class Cast>
+bool FieldOfView::StraddlesEdge(const Cast& previous, const Cast& next) const {
+  const bool thresholdExceeded = std::abs(previous.distance - next.distance) > edgeDstThreshold;
+  return previous.hit != next.hit || (previous.hit && next.hit && thresholdExceeded);
+}
+
+// FindEdge for every edge of the sweep side by side: one bisection step of all of them per
+// batch of rays. Each compares with the earlier ray of its pair, never a bisection result.
+void FieldOfView::FindEdges(float radius) {
+  for (int step = 0; step < edgeResolveIterations; ++step) {
+    midRays_.resize(edges_.size());
+    midDirections_.resize(edges_.size());
+    for (size_t e = 0; e < edges_.size(); ++e) {
+      const EdgeSearch& search = edges_[e];
+      const float angle = (search.min.angle + search.max.angle) / 2;
+      // Between rays less than a quarter turn apart the mean of their directions points half way
+      const glm::vec3 direction = std::abs(search.max.angle - search.min.angle) < 90.0f
+                                      ? glm::normalize(search.min.direction + search.max.direction)
+                                      : DirFromAngle(angle, true);
+      midRays_[e] = {angle, direction};
+      midDirections_[e] = direction;
+    }
+    midHits_.resize(midDirections_.size());
+    fan_->Raycast(midDirections_, radius, midHits_);
+    for (size_t e = 0; e < edges_.size(); ++e) {
+      EdgeSearch& search = edges_[e];
+      const engine::FanHit& minViewCast = hits_[search.ray - 1];
+      const ViewCastInfo cast = ViewCast(midHits_[e], midRays_[e], radius);
+      const bool thresholdExceeded =
+          std::abs(minViewCast.distance - cast.distance) > edgeDstThreshold;
+      if (cast.hit == minViewCast.hit && !thresholdExceeded) {
+        search.min = midRays_[e];
+        search.edge.pointA = cast.point;
+      } else {
+        search.max = midRays_[e];
+        search.edge.pointB = cast.point;
+      }
     }
   }
-  return edge;
 }
 
-void FieldOfView::AddEdge(const ViewCastInfo& previous, const ViewCastInfo& next, float radius) {
-  const bool thresholdExceeded = std::abs(previous.distance - next.distance) > edgeDstThreshold;
-  if (previous.hit == next.hit && !(previous.hit && next.hit && thresholdExceeded)) return;
-  const EdgeInfo edge = FindEdge(previous, next, radius);
-  if (edge.pointA != glm::vec3(0.0f)) viewPoints.push_back(edge.pointA);
-  if (edge.pointB != glm::vec3(0.0f)) viewPoints.push_back(edge.pointB);
+// Ray i at the yaw angleAt(i), along directions[i]. The rays are cast all at once, each
+// answering as it would alone; then the edge rule runs between each two neighbours, and the
+// edge searches run side by side; the outline takes their points in the order of the rays.
+template <class AngleAt>
+void FieldOfView::Sweep(const std::vector<glm::vec3>& directions, float radius, AngleAt angleAt) {
+  const size_t rays = directions.size();
+  hits_.resize(rays);
+  fan_->Raycast(directions, radius, hits_);
+  // What ViewCast makes of each, but for the angle, worked out for the few edges alone
+  for (size_t i = 0; i < rays; ++i) {
+    if (hits_[i].hit) continue;
+    hits_[i].point = origin_ + directions[i] * radius;
+    hits_[i].distance = radius;
+  }
+  edges_.clear();
+  for (size_t i = 1; i < rays; ++i) {
+    if (!StraddlesEdge(hits_[i - 1], hits_[i])) continue;
+    EdgeSearch& search = edges_.emplace_back();
+    search.ray = static_cast<uint32_t>(i);
+    search.min = {angleAt(static_cast<int>(i) - 1), directions[i - 1]};
+    search.max = {angleAt(static_cast<int>(i)), directions[i]};
+    search.edge = {};
+  }
+  FindEdges(radius);
+  size_t points = rays;
+  for (const EdgeSearch& search : edges_) {
+    points += (search.edge.pointA != glm::vec3(0.0f)) + (search.edge.pointB != glm::vec3(0.0f));
+  }
+  size_t at = viewPoints.size();
+  viewPoints.resize(at + points);
+  size_t next = 0;
+  for (size_t i = 0; i < rays; ++i) {
+    if (next < edges_.size() && edges_[next].ray == i) {
+      const EdgeInfo& edge = edges_[next++].edge;
+      if (edge.pointA != glm::vec3(0.0f)) viewPoints[at++] = edge.pointA;
+      if (edge.pointB != glm::vec3(0.0f)) viewPoints[at++] = edge.pointB;
+    }
+    viewPoints[at++] = hits_[i].point;
+  }
 }
 
 void FieldOfView::DrawFieldOfView() {
-  viewPoints.clear();
   const int rays = RayCount(viewAngle * static_cast<float>(meshResolution));
-  const float step = viewAngle / static_cast<float>(rays);
   const float yaw = transform().eulerAngles().y;
   const bool peripheral =
       hasPeripheralVision && viewAngle < 360.0f && meshResolutionPeripheralVision >= 0;
+  const int peripheralIntervals = std::clamp(meshResolutionPeripheralVision, 1, kMaxRays);
   origin_ = transform().position();
-  {
-    engine::PhysicsWorld& physics = world().physics();
-    const SyncSuspended suspended(physics);
-    const float reach = peripheral ? std::max(viewRadius, viewRadiusPeripheralVision) : viewRadius;
-    if (fan_) {
-      fan_->Prepare(origin_, reach, obstacleMask);
-    } else {
-      fan_ = std::make_unique<engine::FanQuery>(physics, origin_, reach, obstacleMask);
-    }
-    auto sweep = [&](int intervals, float radius, auto angleAt) {
-      ViewCastInfo previous;
-      for (int i = 0; i <= intervals; ++i) {
-        const ViewCastInfo cast = ViewCast(angleAt(i), radius);
-        if (i > 0) AddEdge(previous, cast, radius);
-        viewPoints.push_back(cast.point);
-        previous = cast;
-      }
-    };
-    sweep(rays, viewRadius,
-          [&](int i) { return yaw - viewAngle / 2 + step * static_cast<float>(i); });
-    if (peripheral) {
-      const int intervals = std::clamp(meshResolutionPeripheralVision, 1, kMaxRays);
-      sweep(intervals, viewRadiusPeripheralVision, [&](int j) {
-        return yaw + viewAngle / 2 +
-               (360.0f - viewAngle) * static_cast<float>(j) / static_cast<float>(intervals);
-      });
-    }
+  const FanAim aim{origin_,
+                   yaw,
+                   transform().worldToLocalMatrix(),
+                   viewRadius,
+                   viewAngle,
+                   viewRadiusPeripheralVision,
+                   edgeDstThreshold,
+                   edgeResolveIterations,
+                   meshResolution,
+                   meshResolutionPeripheralVision,
+                   obstacleMask,
+                   hasPeripheralVision};
+  engine::PhysicsWorld& physics = world().physics();
+  const SyncSuspended suspended(physics);
+  const float reach = peripheral ? std::max(viewRadius, viewRadiusPeripheralVision) : viewRadius;
+  const engine::FanWindow window{yaw - viewAngle / 2, peripheral ? 360.0f : viewAngle};
+  bool obstaclesChanged = true;
+  if (fan_) {
+    obstaclesChanged = fan_->Prepare(origin_, reach, obstacleMask, true, window);
+  } else {
+    fan_ = std::make_unique<engine::FanQuery>(physics, origin_, reach, obstacleMask, true, window);
+  }
+  // A cone that has not moved, over obstacles that have not, would draw the same fan again
+  if (!obstaclesChanged && aim == built_ && viewMesh == builtMesh_ &&
+      viewMesh->version() == builtVersion_) {
+    return;
   }
 
-  const glm::mat4 toLocal = transform().worldToLocalMatrix();
-  std::vector<glm::vec3> vertices;
-  vertices.reserve(viewPoints.size() + 1);
-  vertices.emplace_back(0.0f);
-  for (const glm::vec3& point : viewPoints) vertices.emplace_back(toLocal * glm::vec4(point, 1.0f));
-  std::vector<uint32_t> triangles(3 * (viewPoints.size() - 1));
-  for (uint32_t i = 0; i + 1 < viewPoints.size(); ++i) {
-    triangles[3 * i] = 0;
-    triangles[3 * i + 1] = i + 1;
-    triangles[3 * i + 2] = i + 2;
+  viewPoints.clear();
+  const float step = viewAngle / static_cast<float>(rays);
+  Sweep(mainDirections_.Turned(-viewAngle / 2, viewAngle, rays, yaw), viewRadius,
+        [&](int i) { return yaw - viewAngle / 2 + step * static_cast<float>(i); });
+  if (peripheral) {
+    Sweep(peripheralDirections_.Turned(viewAngle / 2, 360.0f - viewAngle, peripheralIntervals, yaw),
+          viewRadiusPeripheralVision, [&](int j) {
+            return yaw + viewAngle / 2 +
+                   (360.0f - viewAngle) * static_cast<float>(j) /
+                       static_cast<float>(peripheralIntervals);
+          });
   }
-  viewMesh->Clear();
-  viewMesh->SetVertices(std::move(vertices));
-  viewMesh->SetTriangles(std::move(triangles));
-  viewMesh->RecalculateNormals();
+  BuildFanMesh(aim.toLocal);
+  built_ = aim;
+}
+
+// The fan lies flat at the origin's height, so every vertex takes the plane's normal; the
+// triangles depend on the point count alone, so only a longer fan writes more
+void FieldOfView::BuildFanMesh(const glm::mat4& toLocal) {
+  const glm::mat4& toWorld = transform().localToWorldMatrix();
+  glm::vec3 normal{toWorld[0][1], toWorld[1][1], toWorld[2][1]};
+  normal = glm::normalize(glm::determinant(glm::mat3(toWorld)) < 0.0f ? -normal : normal);
+  const bool ours = viewMesh == builtMesh_ && viewMesh->version() == builtVersion_;
+  const auto points = static_cast<uint32_t>(viewPoints.size());
+  viewMesh->EditArrays([&](std::vector<glm::vec3>& vertices, std::vector<glm::vec3>& normals,
+                           std::vector<uint32_t>& triangles) {
+    vertices.resize(points + 1);
+    vertices[0] = glm::vec3(0.0f);
+    for (uint32_t i = 0; i < points; ++i) {
+      vertices[i + 1] = glm::vec3(toLocal * glm::vec4(viewPoints[i], 1.0f));
+    }
+    if (!ours || normal != builtNormal_) {
+      normals.clear();
+      triangles.clear();
+    }
+    normals.resize(points + 1, normal);
+    const uint32_t fanTriangles = points > 0 ? points - 1 : 0;
+    auto written = static_cast<uint32_t>(triangles.size() / 3);
+    triangles.resize(3 * static_cast<size_t>(fanTriangles));
+    for (; written < fanTriangles; ++written) {
+      triangles[3 * written] = 0;
+      triangles[3 * written + 1] = written + 1;
+      triangles[3 * written + 2] = written + 2;
+    }
+  });
+  builtMesh_ = viewMesh;
+  builtVersion_ = viewMesh->version();
+  builtNormal_ = normal;
 }

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
 
 #include "actors/field_of_view/edge_info.h"
+#include "actors/field_of_view/sweep_directions.h"
 #include "actors/field_of_view/view_cast_info.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
@@ -18,6 +20,7 @@
 namespace engine {
 class Collider;
 class FanQuery;
+struct FanHit;
 }  // namespace engine
 
 class FieldOfView : public engine::Component {
@@ -80,11 +83,42 @@ class FieldOfView : public engine::Component {
   }
 
  private:
-  ViewCastInfo ViewCast(float globalAngle, float radius);
-  EdgeInfo FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast, float radius);
-  // Appends the points of an edge between two neighbouring rays, if they straddle one
-  void AddEdge(const ViewCastInfo& previous, const ViewCastInfo& next, float radius);
+  // A ray of the mesh: its world yaw in degrees and DirFromAngle of that yaw, which the sweep
+  // works out by rotation
+  struct ViewRay {
+    float angle;
+    glm::vec3 direction;
+  };
+  // Everything a fan mesh is built from besides the obstacles
+  struct FanAim {
+    glm::vec3 origin;
+    float yaw;
+    glm::mat4 toLocal;
+    float viewRadius, viewAngle, viewRadiusPeripheralVision, edgeDstThreshold;
+    int32_t edgeResolveIterations, meshResolution, meshResolutionPeripheralVision;
+    uint32_t obstacleMask;
+    bool hasPeripheralVision;
+
+    bool operator==(const FanAim&) const = default;
+  };
+
+  // An edge search between the sweep's rays `ray` - 1 and `ray`: the bisection's bounds so far
+  struct EdgeSearch {
+    uint32_t ray;
+    ViewRay min;
+    ViewRay max;
+    EdgeInfo edge;
+  };
+
+  // What ViewCast returns for `ray` of reach `radius`, given what the fan met along it
+  ViewCastInfo ViewCast(const engine::FanHit& hit, const ViewRay& ray, float radius) const;
+  template <class Cast>
+  bool StraddlesEdge(const Cast& previous, const Cast& next) const;
+  void FindEdges(float radius);
+  template <class AngleAt>
+  void Sweep(const std::vector<glm::vec3>& directions, float radius, AngleAt angleAt);
   void DrawFieldOfView();
+  void BuildFanMesh(const glm::mat4& toLocal);
   void FindVisibleTargets();
   engine::Routine FindTargetsWithDelay(float delay);
   void ReportSighting(const engine::Collider& target);
@@ -92,5 +126,21 @@ class FieldOfView : public engine::Component {
   // The rays of one mesh build, cast from `origin_`
   std::unique_ptr<engine::FanQuery> fan_;
   glm::vec3 origin_{0.0f};
+  SweepDirections mainDirections_;
+  SweepDirections peripheralDirections_;
+  // What the mesh in `viewMesh` was last built from, and its version then
+  FanAim built_{};
+  const engine::Mesh* builtMesh_ = nullptr;
+  uint64_t builtVersion_ = 0;
+  glm::vec3 builtNormal_{0.0f};
+  // One sweep's rays, answers and edge searches, kept from frame to frame
+  std::vector<engine::FanHit> hits_;
+  std::vector<EdgeSearch> edges_;
+  std::vector<ViewRay> midRays_;
+  std::vector<glm::vec3> midDirections_;
+  std::vector<engine::FanHit> midHits_;
+  // The scan's colliders, kept from scan to scan
+  std::vector<engine::Collider*> overlaps_;
+  std::vector<engine::Ref<engine::Collider>> targets_;
   engine::CoroutineId scan_;
 };

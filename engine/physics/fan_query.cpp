@@ -1,8 +1,12 @@
 #include "engine/physics/fan_query.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/physics/bullet_convert.h"
@@ -11,11 +15,24 @@
 namespace engine {
 namespace {
 
-// Direction bins around the vertical axis
-constexpr int kBins = 512;
-constexpr btScalar kBinsPerUnit = kBins / 4.0f;
-// Widens each collider's range of directions far beyond any rounding
-constexpr btScalar kAnglePad = 1e-4f;
+constexpr btScalar kTurn = 4;
+constexpr btScalar kDegToRad = 0.0174532924f;
+// Directions this close to a box corner, in the pseudo-angle below, get full tests...
+constexpr btScalar kCornerAngle = 1e-4f;
+// ...and so do those whose hit would land this close to one, whatever its distance
+constexpr btScalar kCornerDistance = 1e-3f;
+// Many roundings of a pseudo-angle near a full turn
+constexpr btScalar kSeam = 4e-6f;
+// A face's distance estimated from world geometry lies this close to the exact test's answer,
+// with a wide margin
+constexpr btScalar kDistanceSlack = 1e-3f;
+constexpr btScalar kDistanceShare = 1e-4f;
+// A box counts as upright when its vertical axis leans less than this
+constexpr btScalar kTilt = 1e-6f;
+// The window reaches this far past the outermost rays
+constexpr btScalar kWindowPad = 1e-3f;
+constexpr btScalar kNowhere = std::numeric_limits<btScalar>::infinity();
+constexpr uint32_t kNoPiece = std::numeric_limits<uint32_t>::max();
 
 // Stands in for the angle of (x, z): rises monotonically from 0 to 4 over a full turn, a quarter
 // turn per unit, and needs no atan2
@@ -24,36 +41,42 @@ btScalar PseudoAngle(btScalar x, btScalar z) {
   return x < 0 ? 2 - z / (-x - z) : 3 + x / (x - z);
 }
 
-struct BinRange {
-  int first;
-  int count;
-};
+// Level-sized offsets never come near overflowing, so std::hypot's care is not needed
+btScalar Length(const std::array<btScalar, 2>& offset) {
+  return std::sqrt(offset[0] * offset[0] + offset[1] * offset[1]);
+}
 
-// The bins of the directions from `origin` into the footprint of `bounds`
-BinRange BinsOf(const ShapeBounds& bounds, const btVector3& origin) {
+btScalar Slack(btScalar distance) {
+  return kDistanceSlack + kDistanceShare * distance;
+}
+
+// Directions from `origin` into the footprint of `bounds` as [start, end], start in [0, 4) and
+// end up to a turn past it; false when the footprint holds the origin and so every direction
+bool SpanOf(const ShapeBounds& bounds, const btVector3& origin, btScalar& start, btScalar& end) {
   const btScalar x0 = bounds.min.x() - origin.x(), x1 = bounds.max.x() - origin.x();
   const btScalar z0 = bounds.min.z() - origin.z(), z1 = bounds.max.z() - origin.z();
-  if (x0 <= 0 && x1 >= 0 && z0 <= 0 && z1 >= 0) return {0, kBins};
+  if (x0 <= 0 && x1 >= 0 && z0 <= 0 && z1 >= 0) return false;
   std::array<btScalar, 4> angles{PseudoAngle(x0, z0), PseudoAngle(x1, z0), PseudoAngle(x0, z1),
                                  PseudoAngle(x1, z1)};
   std::sort(angles.begin(), angles.end());
   // The footprint does not hold the origin, so it covers less than half a turn: the corners' range
   // is all but the widest gap between them
   int widest = 3;
-  btScalar widestGap = angles[0] + 4 - angles[3];
+  btScalar widestGap = angles[0] + kTurn - angles[3];
   for (int i = 0; i < 3; ++i) {
     if (angles[i + 1] - angles[i] > widestGap) {
       widestGap = angles[i + 1] - angles[i];
       widest = i;
     }
   }
-  const btScalar start = angles[(widest + 1) % 4] - kAnglePad;
-  btScalar end = angles[widest] + kAnglePad;
-  if (end < start) end += 4;
-  const int first = static_cast<int>(std::floor(start * kBinsPerUnit));
-  const int count = static_cast<int>(std::floor(end * kBinsPerUnit)) - first + 1;
-  if (count >= kBins) return {0, kBins};
-  return {(first % kBins + kBins) % kBins, count};
+  start = angles[(widest + 1) % 4] - kCornerAngle;
+  end = angles[widest] + kCornerAngle;
+  if (end < start) end += kTurn;
+  if (start < 0) {
+    start += kTurn;
+    end += kTurn;
+  }
+  return true;
 }
 
 // The distance from `origin` to the footprint, which no horizontal hit can undercut
@@ -63,6 +86,16 @@ btScalar Gap(const ShapeBounds& bounds, const btVector3& origin) {
   const btScalar dz =
       std::max({bounds.min.z() - origin.z(), btScalar(0), origin.z() - bounds.max.z()});
   return std::sqrt(dx * dx + dz * dz);
+}
+
+bool SameGeometry(const ShapeGeometry& a, const ShapeGeometry& b) {
+  return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius &&
+         a.halfHeight == b.halfHeight && a.axis == b.axis;
+}
+
+bool SameCandidate(const FanCandidate& a, const FanCandidate& b) {
+  return a.entry == b.entry && a.pose == b.pose && a.bounds.min == b.bounds.min &&
+         a.bounds.max == b.bounds.max;
 }
 
 }  // namespace
@@ -75,93 +108,435 @@ struct FanQuery::Impl {
     btMatrix3x3 inverseBasis;
     btVector3 localOrigin;
     btScalar nearest;
-    BinRange bins;
+    // The broadphase's box for it, which the general ray cast tests first: a ray grazing a corner
+    // can pass the shape's own test and miss this one
+    std::array<btVector3, 2> culling;
+  };
+
+  // A stretch of directions, [start, end] within [0, 4], over one target. A face piece is one
+  // where every ray enters an upright box through the same side face, well clear of its edges;
+  // other pieces are answered by the full test.
+  struct Piece {
+    btScalar start;
+    btScalar end;
+    // No hit in these directions comes nearer
+    btScalar lower;
+    uint32_t target;
+    // The face's local axis, 0 or 2; -1 for full tests
+    int axis;
+    // Face: its outward normal in the world's x-z plane, so that a ray along u meets it at
+    // about lower / -(n · u)
+    btScalar normalX;
+    btScalar normalZ;
+    // Face: no ray through it meets it further away than this
+    btScalar far;
+    // Face: row `axis` of the box's inverse basis, which turns a ray into the box's frame, and
+    // the entering slab's numerators, for a ray rising along the axis and otherwise, as the box
+    // test forms them
+    btScalar rowX = 0;
+    btScalar rowY = 0;
+    btScalar rowZ = 0;
+    btScalar rising = 0;
+    btScalar falling = 0;
+  };
+
+  struct Aim {
+    btVector3 from{0, 0, 0};
+    btScalar reach = 0;
+    uint32_t layerMask = 0;
+    bool hitTriggers = true;
+    // Pseudo-angles [first, last], last up to a turn past first
+    btScalar first = 0;
+    btScalar last = kTurn;
+
+    bool operator==(const Aim&) const = default;
   };
 
   explicit Impl(PhysicsScene& physics) : scene(physics) {}
 
-  void Gather();
-  std::optional<RaycastHit> Cast(const btVector3& unit, int bin, btScalar reach) const;
+  bool Gather();
+  void Partition();
+  void AddTarget(const FanCandidate& candidate);
+  void AddBox(const Target& target, uint32_t index);
+  void AddPiece(Piece piece);
+  bool InWindow(btScalar angle) const {
+    return (angle >= aim.first && angle <= aim.last) ||
+           (angle + kTurn >= aim.first && angle + kTurn <= aim.last);
+  }
+  size_t Locate(btScalar angle);
+  // The nearest hit along a ray: its target, distance, and the face it entered or the normal
+  struct Found {
+    const Target* target = nullptr;
+    btScalar distance = 0;
+    const Piece* face = nullptr;
+    // The face's normal along its axis, in the box's frame
+    btScalar faceSign = 0;
+    // Others' normal, in the world's
+    btVector3 normal{0, 0, 0};
+  };
+  // The ray's direction along the face's axis in the box's frame: row `axis` of the full product
+  // inverseBasis * unit
+  static btScalar FaceDirection(const Piece& piece, const btVector3& unit) {
+    return piece.rowX * unit.x() + piece.rowY * unit.y() + piece.rowZ * unit.z();
+  }
+  Found FaceHit(const Piece& piece, const btVector3& unit, btScalar rayReach) const;
+  Found Nearest(const btVector3& unit, btScalar angle, btScalar rayReach);
+  bool BroadphaseMeets(const Target& target, const btVector3& unit, btScalar rayReach) const;
+  // Whether the ray can be answered from the partition rather than by the general ray cast
+  bool Direct(glm::vec3 direction, btScalar reach, btScalar angle) const;
 
   PhysicsScene& scene;
   glm::vec3 origin{0.0f};
-  btVector3 from{0, 0, 0};
-  btScalar reach = 0;
-  uint32_t layerMask = 0;
-  bool hitTriggers = true;
+  Aim aim;
+  Aim gathered;
+  bool everGathered = false;
   uint64_t generation = 0;
   std::vector<FanCandidate> candidates;
+  // What the last partition was built from: an entry may have been reused or reshaped since
+  std::vector<FanCandidate> previous;
+  std::vector<std::pair<uint64_t, ShapeGeometry>> previousShapes;
   std::vector<Target> targets;
-  // Bin b holds the indices binItems[binStart[b] .. binStart[b + 1]) into targets, nearest first
-  std::vector<uint32_t> binStart;
-  std::vector<uint32_t> binItems;
+  std::vector<Piece> pieces;
+  // Interval i holds the directions [cuts[i], cuts[i + 1]) (the last one 4 too) and the pieces
+  // itemStart[i] .. itemStart[i + 1] of items, lowest bound first
+  std::vector<btScalar> cuts;
+  std::vector<uint32_t> itemStart;
+  std::vector<uint32_t> items;
   std::vector<uint32_t> fill;
+  std::vector<btScalar> nearestFar;
+  // Per interval, the face piece that answers all of it alone, or kNoPiece
+  std::vector<uint32_t> soleFace;
+  size_t cursor = 0;
 };
 
-void FanQuery::Impl::Gather() {
-  scene.GatherFan(from, reach, layerMask, hitTriggers, candidates);
+bool FanQuery::Impl::Gather() {
+  scene.GatherFan(aim.from, aim.reach, aim.layerMask, aim.hitTriggers, candidates);
   generation = scene.generation();
-  targets.clear();
+  // In the order colliders joined, which the grid's layout does not change
+  std::sort(candidates.begin(), candidates.end(),
+            [](const FanCandidate& a, const FanCandidate& b) { return a.entry->id < b.entry->id; });
+  bool same = everGathered && aim == gathered && candidates.size() == previous.size();
+  for (size_t i = 0; same && i < candidates.size(); ++i) {
+    same = SameCandidate(candidates[i], previous[i]) &&
+           candidates[i].entry->id == previousShapes[i].first &&
+           SameGeometry(candidates[i].entry->geometry, previousShapes[i].second);
+  }
+  if (same) return false;
+  everGathered = true;
+  gathered = aim;
+  previous.assign(candidates.begin(), candidates.end());
+  previousShapes.clear();
   for (const FanCandidate& candidate : candidates) {
-    const btTransform inverse = candidate.pose.inverse();
-    targets.push_back({candidate.entry, candidate.pose.getBasis(), inverse.getBasis(),
-                       inverse(from), Gap(candidate.bounds, from), BinsOf(candidate.bounds, from)});
+    previousShapes.emplace_back(candidate.entry->id, candidate.entry->geometry);
   }
-  std::sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) {
-    return a.nearest != b.nearest ? a.nearest < b.nearest : a.entry->id < b.entry->id;
-  });
-  binStart.assign(kBins + 1, 0);
-  for (const Target& target : targets) {
-    for (int k = 0; k < target.bins.count; ++k) ++binStart[(target.bins.first + k) % kBins + 1];
-  }
-  for (int bin = 0; bin < kBins; ++bin) binStart[bin + 1] += binStart[bin];
-  binItems.resize(binStart[kBins]);
-  fill.assign(binStart.begin(), binStart.end() - 1);
-  for (uint32_t index = 0; index < targets.size(); ++index) {
-    const BinRange bins = targets[index].bins;
-    for (int k = 0; k < bins.count; ++k) binItems[fill[(bins.first + k) % kBins]++] = index;
-  }
+  Partition();
+  return true;
 }
 
-std::optional<RaycastHit> FanQuery::Impl::Cast(const btVector3& unit, int bin,
-                                               btScalar rayReach) const {
-  const Target* best = nullptr;
-  ShapeRayHit bestHit{rayReach, btVector3(0, 0, 0)};
-  for (uint32_t i = binStart[bin]; i < binStart[bin + 1]; ++i) {
-    const Target& target = targets[binItems[i]];
-    // Nearest first: nothing further on can come closer than the hit in hand. An equal distance
-    // still counts, the earlier collider wins it.
-    if (target.nearest > bestHit.distance) break;
+void FanQuery::Impl::Partition() {
+  targets.clear();
+  pieces.clear();
+  for (const FanCandidate& candidate : candidates) AddTarget(candidate);
+  // Lowest bound first, so that each interval's list comes out in that order
+  std::sort(pieces.begin(), pieces.end(), [&](const Piece& a, const Piece& b) {
+    if (a.lower != b.lower) return a.lower < b.lower;
+    return targets[a.target].entry->id < targets[b.target].entry->id;
+  });
+  cuts.clear();
+  cuts.push_back(0);
+  cuts.push_back(kTurn);
+  for (const Piece& piece : pieces) {
+    cuts.push_back(piece.start);
+    cuts.push_back(piece.end);
+  }
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  const size_t intervals = cuts.size() - 1;
+  // The intervals a piece covers: from the one holding its start to the last starting before
+  // its end
+  auto first = [&](const Piece& piece) {
+    return static_cast<size_t>(std::upper_bound(cuts.begin(), cuts.end(), piece.start) -
+                               cuts.begin() - 1);
+  };
+  auto last = [&](const Piece& piece) {
+    return static_cast<size_t>(std::lower_bound(cuts.begin(), cuts.end(), piece.end) -
+                               cuts.begin() - 1);
+  };
+  // A face covering an interval bounds the distance of every hit in it; pieces wholly behind
+  // that bound cannot be the nearest there and are left out. Pieces come lowest bound first, so
+  // the bound is in place before they are looked at.
+  nearestFar.assign(intervals, kNowhere);
+  auto visit = [&](auto&& add) {
+    std::fill(nearestFar.begin(), nearestFar.end(), kNowhere);
+    for (uint32_t index = 0; index < pieces.size(); ++index) {
+      const Piece& piece = pieces[index];
+      const btScalar nearest = piece.lower - Slack(piece.lower);
+      for (size_t i = first(piece), end = last(piece); i <= end && i < intervals; ++i) {
+        if (nearest > nearestFar[i]) continue;
+        add(i, index);
+        nearestFar[i] = std::min(nearestFar[i], piece.far);
+      }
+    }
+  };
+  itemStart.assign(intervals + 1, 0);
+  visit([&](size_t i, uint32_t) { ++itemStart[i + 1]; });
+  for (size_t i = 0; i < intervals; ++i) itemStart[i + 1] += itemStart[i];
+  items.resize(itemStart[intervals]);
+  fill.assign(itemStart.begin(), itemStart.end() - 1);
+  visit([&](size_t i, uint32_t index) { items[fill[i]++] = index; });
+  soleFace.resize(intervals);
+  for (size_t i = 0; i < intervals; ++i) {
+    const bool sole = itemStart[i + 1] - itemStart[i] == 1 && pieces[items[itemStart[i]]].axis >= 0;
+    soleFace[i] = sole ? items[itemStart[i]] : kNoPiece;
+  }
+  cursor = 0;
+}
+
+void FanQuery::Impl::AddPiece(Piece piece) {
+  auto keep = [&](const Piece& part) {
+    if (part.end < part.start) return;
+    const bool seen = (part.start <= aim.last && part.end >= aim.first) ||
+                      (part.start + kTurn <= aim.last && part.end + kTurn >= aim.first);
+    if (seen) pieces.push_back(part);
+  };
+  if (piece.start >= kTurn) {
+    piece.start -= kTurn;
+    piece.end -= kTurn;
+  }
+  if (piece.end > kTurn) {
+    Piece wrapped = piece;
+    wrapped.start = 0;
+    wrapped.end = piece.end - kTurn;
+    piece.end = kTurn;
+    keep(wrapped);
+  }
+  keep(piece);
+}
+
+void FanQuery::Impl::AddTarget(const FanCandidate& candidate) {
+  const btTransform inverse = candidate.pose.inverse();
+  const auto index = static_cast<uint32_t>(targets.size());
+  const ColliderEntry& entry = *candidate.entry;
+  const btCollisionObject& object = entry.object ? *entry.object : *entry.body->body;
+  const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf;
+  targets.push_back({candidate.entry,
+                     candidate.pose.getBasis(),
+                     inverse.getBasis(),
+                     inverse(aim.from),
+                     Gap(candidate.bounds, aim.from),
+                     {leaf->volume.Mins(), leaf->volume.Maxs()}});
+  const Target& target = targets.back();
+  const ShapeGeometry& geometry = candidate.entry->geometry;
+  const btMatrix3x3& basis = target.basis;
+  if (geometry.kind == ColliderShape::Kind::Box && std::abs(basis[0][1]) <= kTilt &&
+      std::abs(basis[2][1]) <= kTilt) {
+    const btVector3& o = target.localOrigin;
+    const btVector3& half = geometry.halfExtents;
+    const btScalar gapX = std::abs(o.x()) - half.x();
+    const btScalar gapZ = std::abs(o.z()) - half.z();
+    // Leaning by kTilt, a ray stays inside the box's height over this much of it
+    const btScalar heightMargin = kDistanceSlack + 4 * kTilt * aim.reach;
+    if (std::abs(o.y()) < half.y() - heightMargin) {
+      // Standing inside the footprint, a horizontal ray starts inside the box and never hits it
+      if (gapX < -kDistanceSlack && gapZ < -kDistanceSlack) return;
+      if (std::abs(gapX) > kDistanceSlack && std::abs(gapZ) > kDistanceSlack) {
+        AddBox(target, index);
+        return;
+      }
+    }
+  }
+  btScalar start = 0, end = kTurn;
+  if (!SpanOf(candidate.bounds, aim.from, start, end)) end = kTurn;
+  AddPiece({start, end, target.nearest, index, -1, 0, 0, kNowhere});
+}
+
+// An upright box seen from outside its footprint: its one or two side faces towards the origin
+// as face pieces, the directions near its corners for full tests
+void FanQuery::Impl::AddBox(const Target& target, uint32_t index) {
+  const btVector3& o = target.localOrigin;
+  const btVector3& half = target.entry->geometry.halfExtents;
+  const btMatrix3x3& basis = target.basis;
+  // The box's centre from the origin
+  const btVector3 center = basis * -o;
+  // Offsets from the origin in the x-z plane
+  auto corner = [&](btScalar x, btScalar z) {
+    return std::array<btScalar, 2>{center.x() + basis[0][0] * x + basis[0][2] * z,
+                                   center.z() + basis[2][0] * x + basis[2][2] * z};
+  };
+  auto zone = [&](const std::array<btScalar, 2>& at) {
+    const btScalar angle = PseudoAngle(at[0], at[1]);
+    const btScalar width = kCornerAngle + kCornerDistance / Length(at);
+    // Reaching a little into the faces on either side, so that no rounding of their ends,
+    // wrapped round or not, leaves a gap between them
+    btScalar start = angle - width - kSeam;
+    if (start < 0) start += kTurn;
+    AddPiece({start, start + 2 * (width + kSeam), target.nearest, index, -1, 0, 0, kNowhere});
+    return width;
+  };
+  const btScalar signX = o.x() > 0 ? 1 : -1, signZ = o.z() > 0 ? 1 : -1;
+  const bool faceX = std::abs(o.x()) > half.x(), faceZ = std::abs(o.z()) > half.z();
+  auto face = [&](int axis, const std::array<btScalar, 2>& a, const std::array<btScalar, 2>& b,
+                  btScalar widthA, btScalar widthB) {
+    btScalar start = PseudoAngle(a[0], a[1]), end = PseudoAngle(b[0], b[1]);
+    btScalar startWidth = widthA, endWidth = widthB;
+    // A face seen from outside spans less than half a turn
+    btScalar span = end - start;
+    if (span < 0) span += kTurn;
+    if (span > kTurn / 2) {
+      std::swap(start, end);
+      std::swap(startWidth, endWidth);
+      span = kTurn - span;
+    }
+    if (span <= startWidth + endWidth) return;
+    const btScalar sign = axis == 0 ? signX : signZ;
+    const btScalar lower = axis == 0 ? std::abs(o.x()) - half.x() : std::abs(o.z()) - half.z();
+    // The farther corner's distance bounds every hit on the segment between them
+    const btScalar far = std::max(Length(a), Length(b));
+    const btVector3& row = target.inverseBasis[axis];
+    AddPiece({start + startWidth, start + span - endWidth, lower, index, axis,
+              basis[0][axis] * sign, basis[2][axis] * sign, far + Slack(far), row.x(), row.y(),
+              row.z(), -half[axis] - o[axis], half[axis] - o[axis]});
+  };
+  // The corners: on the x face, on the z face, and the one they share
+  const auto xNear = corner(signX * half.x(), -signZ * half.z());
+  const auto shared = corner(signX * half.x(), signZ * half.z());
+  const auto zNear = corner(-signX * half.x(), signZ * half.z());
+  const btScalar sharedWidth = zone(shared);
+  if (faceX) face(0, xNear, shared, zone(xNear), sharedWidth);
+  if (faceZ) face(2, zNear, shared, zone(zNear), sharedWidth);
+}
+
+size_t FanQuery::Impl::Locate(btScalar angle) {
+  size_t i = std::min(cursor, cuts.size() - 2);
+  while (i > 0 && angle < cuts[i]) --i;
+  while (i + 2 < cuts.size() && angle >= cuts[i + 1]) ++i;
+  cursor = i;
+  return i;
+}
+
+// RayShapeLocal's box test for a ray known to enter through the piece's face: the entering
+// slab's division alone, as the full test makes it
+FanQuery::Impl::Found FanQuery::Impl::FaceHit(const Piece& piece, const btVector3& unit,
+                                              btScalar rayReach) const {
+  const btScalar d = FaceDirection(piece, unit);
+  const btScalar distance = (d > 0 ? piece.rising : piece.falling) / d;
+  if (distance > rayReach) return {};
+  Found found;
+  found.target = &targets[piece.target];
+  found.distance = distance;
+  found.face = &piece;
+  found.faceSign = d > 0 ? -1 : 1;
+  return found;
+}
+
+FanQuery::Impl::Found FanQuery::Impl::Nearest(const btVector3& unit, btScalar angle,
+                                              btScalar rayReach) {
+  const size_t interval = Locate(angle);
+  if (soleFace[interval] != kNoPiece) return FaceHit(pieces[soleFace[interval]], unit, rayReach);
+  const uint32_t begin = itemStart[interval], end = itemStart[interval + 1];
+  if (begin == end) return {};
+  // The nearest face by estimate; it is the answer when everything else lies clearly behind it
+  const Piece* winner = nullptr;
+  btScalar estimate = std::numeric_limits<btScalar>::infinity();
+  for (uint32_t i = begin; i < end; ++i) {
+    const Piece& piece = pieces[items[i]];
+    if (piece.axis < 0) continue;
+    const btScalar t = piece.lower / -(piece.normalX * unit.x() + piece.normalZ * unit.z());
+    if (t < estimate) {
+      estimate = t;
+      winner = &piece;
+    }
+  }
+  bool alone = winner != nullptr;
+  if (alone) {
+    const btScalar clear = estimate + Slack(estimate);
+    for (uint32_t i = begin; i < end && alone; ++i) {
+      const Piece& piece = pieces[items[i]];
+      if (&piece == winner) continue;
+      // Listed by lower bound: the rest lie further still
+      if (piece.lower - Slack(piece.lower) > clear) break;
+      if (piece.axis < 0) {
+        alone = false;
+      } else {
+        const btScalar t = piece.lower / -(piece.normalX * unit.x() + piece.normalZ * unit.z());
+        alone = t - Slack(t) > clear;
+      }
+    }
+  }
+  if (alone) return FaceHit(*winner, unit, rayReach);
+
+  Found best;
+  btScalar bestDistance = rayReach;
+  for (uint32_t i = begin; i < end; ++i) {
+    const Piece& piece = pieces[items[i]];
+    // Lowest bound first: nothing further on can come closer than the hit in hand. An equal
+    // distance still counts, the earlier collider wins it.
+    if (piece.lower > bestDistance) break;
+    const Target& target = targets[piece.target];
+    if (!BroadphaseMeets(target, unit, rayReach)) continue;
     const auto hit = RayShapeLocal(target.entry->geometry, target.basis, target.localOrigin,
                                    target.inverseBasis * unit, rayReach);
     if (!hit) continue;
-    if (!best || hit->distance < bestHit.distance ||
-        (hit->distance == bestHit.distance && target.entry->id < best->entry->id)) {
-      best = &target;
-      bestHit = *hit;
+    if (!best.target || hit->distance < bestDistance ||
+        (hit->distance == bestDistance && target.entry->id < best.target->entry->id)) {
+      best = {&target, hit->distance, nullptr, 0, hit->normal};
+      bestDistance = hit->distance;
     }
   }
-  if (!best) return std::nullopt;
-  return RaycastHit{best->entry->component, ToGlm(from + unit * bestHit.distance),
-                    ToGlm(bestHit.normal), bestHit.distance};
+  return best;
+}
+
+// The broadphase's own test of its box, as its ray query makes it
+bool FanQuery::Impl::BroadphaseMeets(const Target& target, const btVector3& unit,
+                                     btScalar rayReach) const {
+  btVector3 inverse;
+  unsigned int signs[3];
+  for (int i = 0; i < 3; ++i) {
+    inverse[i] = unit[i] == 0 ? BT_LARGE_FLOAT : 1 / unit[i];
+    signs[i] = inverse[i] < 0;
+  }
+  btScalar entry = 1;
+  return btRayAabb2(aim.from, inverse, signs, target.culling.data(), entry, 0, rayReach);
+}
+
+bool FanQuery::Impl::Direct(glm::vec3 direction, btScalar reach, btScalar angle) const {
+  return direction.y == 0.0f && reach <= aim.reach && angle >= 0 && angle <= kTurn &&
+         InWindow(angle);
 }
 
 FanQuery::FanQuery(PhysicsWorld& physics, glm::vec3 origin, float maxDistance, uint32_t layerMask,
-                   bool hitTriggers)
+                   bool hitTriggers, FanWindow window)
     : impl_(std::make_unique<Impl>(physics.scene())) {
-  Prepare(origin, maxDistance, layerMask, hitTriggers);
+  Prepare(origin, maxDistance, layerMask, hitTriggers, window);
 }
 
 FanQuery::~FanQuery() = default;
 
-void FanQuery::Prepare(glm::vec3 origin, float maxDistance, uint32_t layerMask, bool hitTriggers) {
+bool FanQuery::Prepare(glm::vec3 origin, float maxDistance, uint32_t layerMask, bool hitTriggers,
+                       FanWindow window) {
   Impl& impl = *impl_;
   impl.origin = origin;
-  impl.from = ToBullet(origin);
-  impl.reach = maxDistance >= 0.0f ? std::min(maxDistance, kMaxRayLength) : 0.0f;
-  impl.layerMask = layerMask;
-  impl.hitTriggers = hitTriggers;
-  impl.Gather();
+  Impl::Aim& aim = impl.aim;
+  aim.from = ToBullet(origin);
+  aim.reach = maxDistance >= 0.0f ? std::min(maxDistance, kMaxRayLength) : 0.0f;
+  aim.layerMask = layerMask;
+  aim.hitTriggers = hitTriggers;
+  if (!(window.span < 359.0f) || !std::isfinite(window.firstYaw)) {
+    aim.first = 0;
+    aim.last = kTurn;
+  } else {
+    // Yaw turns from +z towards +x, the pseudo-angle the other way round
+    auto angleOf = [](float yaw) {
+      const double radians = static_cast<double>(yaw) * kDegToRad;
+      return PseudoAngle(static_cast<btScalar>(std::sin(radians)),
+                         static_cast<btScalar>(std::cos(radians)));
+    };
+    aim.first = angleOf(window.firstYaw + std::max(window.span, 0.0f)) - kWindowPad;
+    aim.last = angleOf(window.firstYaw) + kWindowPad;
+    if (aim.first < 0) aim.first += kTurn;
+    if (aim.last < aim.first) aim.last += kTurn;
+  }
+  return impl.Gather();
 }
 
 std::optional<RaycastHit> FanQuery::Raycast(glm::vec3 direction, float maxDistance) {
@@ -172,13 +547,117 @@ std::optional<RaycastHit> FanQuery::Raycast(glm::vec3 direction, float maxDistan
   const btVector3 unit = ToBullet(direction / length);
   // Taken before normalising, which it does not depend on, so the two overlap
   const btScalar angle = PseudoAngle(direction.x, direction.z);
-  if (direction.y != 0.0f || reach > impl.reach || !(angle >= 0 && angle <= 4)) {
-    return impl.scene.Raycast(impl.origin, direction, maxDistance, impl.layerMask,
-                              impl.hitTriggers);
+  if (!impl.Direct(direction, reach, angle)) {
+    return impl.scene.Raycast(impl.origin, direction, maxDistance, impl.aim.layerMask,
+                              impl.aim.hitTriggers);
   }
   if (impl.generation != impl.scene.generation()) impl.Gather();
-  const int bin = std::min(static_cast<int>(angle * kBinsPerUnit), kBins);
-  return impl.Cast(unit, bin == kBins ? 0 : bin, reach);
+  const Impl::Found found = impl.Nearest(unit, angle, reach);
+  if (!found.target) return std::nullopt;
+  btVector3 normal = found.normal;
+  if (found.face) {
+    btVector3 local(0, 0, 0);
+    local[found.face->axis] = found.faceSign;
+    normal = found.target->basis * local;
+  }
+  return RaycastHit{found.target->entry->component, ToGlm(impl.aim.from + unit * found.distance),
+                    ToGlm(normal), found.distance};
+}
+
+void FanQuery::Raycast(std::span<const glm::vec3> directions, float maxDistance,
+                       std::span<FanHit> hits) {
+  Impl& impl = *impl_;
+  const btScalar reach = std::min(maxDistance, kMaxRayLength);
+  const size_t count = std::min(directions.size(), hits.size());
+  if (impl.generation != impl.scene.generation()) impl.Gather();
+  // A block at a time: the normalising and the pseudo-angles, then the rays' intervals, then
+  // the runs of rays that a single face answers, each in a loop without branches that the
+  // compiler turns into vector code; each the same sums as Raycast's
+  constexpr size_t kBlock = 64;
+  std::array<float, kBlock> xs, ys, zs, lengths, angles, distances;
+  std::array<uint32_t, kBlock> faces;
+  const btVector3& from = impl.aim.from;
+  for (size_t base = 0; base < count; base += kBlock) {
+    const size_t n = std::min(kBlock, count - base);
+    const glm::vec3* block = directions.data() + base;
+    FanHit* out = hits.data() + base;
+    for (size_t i = 0; i < n; ++i) {
+      xs[i] = block[i].x;
+      ys[i] = block[i].y;
+      zs[i] = block[i].z;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const float x = xs[i], y = ys[i], z = zs[i];
+      const float length = std::sqrt(x * x + y * y + z * z);
+      lengths[i] = length;
+      // PseudoAngle again: in every quadrant its denominator is |x| + |z| and its quotient's
+      // sign that of the quarter turns added
+      const bool up = z >= 0, right = x >= 0;
+      const float numerator = up == right ? std::abs(z) : std::abs(x);
+      const int quarters = (up ? 0 : 2) + (up == right ? 0 : 1);
+      angles[i] = static_cast<float>(quarters) + numerator / (std::abs(x) + std::abs(z));
+      xs[i] = x / length;
+      ys[i] = y / length;
+      zs[i] = z / length;
+    }
+    // FaceHit for each run of rays meeting the same face, from `done` up to `end`
+    size_t done = 0;
+    auto answerFaces = [&](size_t end) {
+      for (size_t first = done; first < end;) {
+        const uint32_t face = faces[first];
+        size_t last = first + 1;
+        while (last < end && faces[last] == face) ++last;
+        if (face != kNoPiece) {
+          const Impl::Piece& piece = impl.pieces[face];
+          const btScalar rowX = piece.rowX, rowY = piece.rowY, rowZ = piece.rowZ;
+          const btScalar rising = piece.rising, falling = piece.falling;
+          for (size_t i = first; i < last; ++i) {
+            const btScalar d = rowX * xs[i] + rowY * ys[i] + rowZ * zs[i];
+            distances[i] = (d > 0 ? rising : falling) / d;
+          }
+          for (size_t i = first; i < last; ++i) {
+            const btScalar distance = distances[i];
+            out[i] = distance > reach
+                         ? FanHit{}
+                         : FanHit{true,
+                                  distance,
+                                  {from.x() + xs[i] * distance, from.y() + ys[i] * distance,
+                                   from.z() + zs[i] * distance}};
+          }
+        }
+        first = last;
+      }
+      done = end;
+    };
+    for (size_t i = 0; i < n; ++i) {
+      faces[i] = kNoPiece;
+      const glm::vec3 v = block[i];
+      if (!(lengths[i] > 0.0f) || !(maxDistance >= 0.0f)) {
+        out[i] = {};
+      } else if (!impl.Direct(v, reach, angles[i])) {
+        const auto general = impl.scene.Raycast(impl.origin, v, maxDistance, impl.aim.layerMask,
+                                                impl.aim.hitTriggers);
+        out[i] = general ? FanHit{true, general->distance, general->point} : FanHit{};
+        // Its synchronisation may have moved colliders: the rays before it saw them unmoved
+        if (impl.generation != impl.scene.generation()) {
+          answerFaces(i + 1);
+          impl.Gather();
+        }
+      } else if (const size_t interval = impl.Locate(angles[i]);
+                 impl.soleFace[interval] != kNoPiece) {
+        faces[i] = impl.soleFace[interval];
+      } else if (impl.itemStart[interval] == impl.itemStart[interval + 1]) {
+        // Nothing in reach this way
+        out[i] = {};
+      } else {
+        const btVector3 unit(xs[i], ys[i], zs[i]);
+        const Impl::Found found = impl.Nearest(unit, angles[i], reach);
+        out[i] = found.target ? FanHit{true, found.distance, ToGlm(from + unit * found.distance)}
+                              : FanHit{};
+      }
+    }
+    answerFaces(n);
+  }
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_changes.h"
 
 namespace engine {
 namespace {
@@ -375,7 +376,12 @@ void PhysicsScene::ApplySettings(BodyEntry& body) {
 
 void PhysicsScene::SyncTransforms() {
   Flush();
-  std::vector<ColliderEntry*> reattach;
+  // Nothing was moved, re-parented or re-layered since the last synchronisation read it all
+  const uint64_t changes = SceneChanges::Count();
+  if (changes == syncedChanges_) return;
+  syncedChanges_ = changes;
+  std::vector<ColliderEntry*>& reattach = reattach_;
+  reattach.clear();
   for (auto& body : bodies_) SyncBody(*body, reattach);
   for (auto& entry : colliders_) {
     if (!entry->body) SyncStatic(*entry, reattach);

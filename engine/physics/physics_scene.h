@@ -15,6 +15,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/static_collider_grid.h"
 #include "engine/physics/trigger_pairs.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 
@@ -57,8 +58,8 @@ class PhysicsScene {
                                     uint32_t layerMask, bool hitTriggers);
   std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                      uint32_t layerMask, bool hitTriggers);
-  std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, uint32_t layerMask,
-                                       bool hitTriggers);
+  void OverlapSphere(glm::vec3 center, float radius, uint32_t layerMask, bool hitTriggers,
+                     std::vector<Collider*>& found);
 
   // After the synchronisation every query makes: the colliders on the mask that horizontal rays
   // from `origin` reaching `reach` can hit. Static ones come from a grid of their footprints.
@@ -126,6 +127,19 @@ class PhysicsScene {
   uint64_t staticVersion_ = 1;
   uint64_t gridVersion_ = 0;
   StaticColliderGrid staticGrid_;
+  // Kept from query to query
+  std::vector<ColliderEntry*> overlaps_;
+  std::vector<ColliderEntry*> reattach_;
+  struct TriggerEvent {
+    Ref<Collider> first;
+    Ref<Collider> second;
+    bool enter;
+  };
+  std::vector<TriggerPairs::Pair> touching_;
+  std::vector<TriggerEvent> triggerEvents_;
+  std::vector<Ref<Component>> triggerReceivers_;
+  // SceneChanges::Count() when the last synchronisation began
+  uint64_t syncedChanges_ = ~uint64_t{0};
 };
 
 }  // namespace engine

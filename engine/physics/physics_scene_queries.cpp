@@ -141,27 +141,25 @@ std::vector<RaycastHit> PhysicsScene::RaycastAll(glm::vec3 origin, glm::vec3 dir
   return hits;
 }
 
-std::vector<Collider*> PhysicsScene::OverlapSphere(glm::vec3 center, float radius,
-                                                   uint32_t layerMask, bool hitTriggers) {
-  if (!(radius >= 0.0f)) return {};
+void PhysicsScene::OverlapSphere(glm::vec3 center, float radius, uint32_t layerMask,
+                                 bool hitTriggers, std::vector<Collider*>& found) {
+  found.clear();
+  if (!(radius >= 0.0f)) return;
   PrepareQuery();
   const btVector3 c = ToBullet(center);
-  std::vector<ColliderEntry*> found;
+  overlaps_.clear();
   auto test = [&](ColliderEntry& entry, const btTransform& pose) {
     if (Accepts(entry, layerMask, hitTriggers) &&
         SphereOverlapsShape(entry.geometry, pose, c, radius)) {
-      found.push_back(&entry);
+      overlaps_.push_back(&entry);
     }
   };
   BoxCandidates<decltype(test)> candidates(test);
   const btVector3 extent(radius, radius, radius);
   broadphase_.aabbTest(c - extent, c + extent, candidates);
-  std::sort(found.begin(), found.end(),
+  std::sort(overlaps_.begin(), overlaps_.end(),
             [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
-  std::vector<Collider*> colliders;
-  colliders.reserve(found.size());
-  for (ColliderEntry* entry : found) colliders.push_back(entry->component);
-  return colliders;
+  for (ColliderEntry* entry : overlaps_) found.push_back(entry->component);
 }
 
 void PhysicsScene::RebuildStaticGrid() {

@@ -1,5 +1,6 @@
 // Trigger delivery of PhysicsScene: after a step, the collider pairs touching in trigger contacts
 // are compared with the step before and the changes reach the components.
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -21,14 +22,16 @@ ColliderEntry* ColliderAt(const ObjectInfo& info, int childIndex) {
                                                                             : nullptr;
 }
 
-// To the components of the collider's object, and of its body's object when that is another
-void SendTrigger(Collider& self, GameObject* bodyObject, Collider& other, bool enter) {
-  std::vector<Ref<GameObject>> targets{&self.gameObject()};
-  if (bodyObject && bodyObject != &self.gameObject()) targets.emplace_back(bodyObject);
+// To the components of the collider's object, and of its body's object when that is another;
+// `receivers` is scratch space
+void SendTrigger(Collider& self, GameObject* bodyObject, Collider& other, bool enter,
+                 std::vector<Ref<Component>>& receivers) {
+  const std::array<Ref<GameObject>, 2> targets{
+      &self.gameObject(), bodyObject != &self.gameObject() ? bodyObject : nullptr};
   const Ref<Collider> otherRef(&other);
   for (const Ref<GameObject>& target : targets) {
     if (!target) continue;
-    std::vector<Ref<Component>> receivers;
+    receivers.clear();
     for (const auto& component : target->components()) receivers.emplace_back(component.get());
     for (const Ref<Component>& receiver : receivers) {
       Component* component = receiver.get();
@@ -42,6 +45,7 @@ void SendTrigger(Collider& self, GameObject* bodyObject, Collider& other, bool e
       });
     }
   }
+  receivers.clear();
 }
 
 }  // namespace
@@ -49,7 +53,8 @@ void SendTrigger(Collider& self, GameObject* bodyObject, Collider& other, bool e
 // Contact points at or below zero distance are real overlaps of the shapes, unlike the
 // broadphase's bounding boxes or Bullet's points kept within the contact threshold
 void PhysicsScene::DeliverTriggers() {
-  std::vector<TriggerPairs::Pair> touching;
+  std::vector<TriggerPairs::Pair>& touching = touching_;
+  touching.clear();
   const int manifolds = dispatcher_.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold& manifold = *dispatcher_.getManifoldByIndexInternal(i);
@@ -64,15 +69,11 @@ void PhysicsScene::DeliverTriggers() {
       if (first && second) touching.push_back({first, second});
     }
   }
-  const TriggerPairs::Changes changes = triggerPairs_.Update(std::move(touching));
+  const TriggerPairs::Changes& changes = triggerPairs_.Update(touching);
   if (changes.entered.empty() && changes.exited.empty()) return;
 
-  struct Event {
-    Ref<Collider> first;
-    Ref<Collider> second;
-    bool enter;
-  };
-  std::vector<Event> events;
+  std::vector<TriggerEvent>& events = triggerEvents_;
+  events.clear();
   for (const auto& pair : changes.exited) {
     events.push_back({pair.first->component, pair.second->component, false});
   }
@@ -85,12 +86,14 @@ void PhysicsScene::DeliverTriggers() {
     const BodyEntry* body = collider.entry_->body;
     return body ? &body->component->gameObject() : nullptr;
   };
-  for (const Event& event : events) {
+  for (const TriggerEvent& event : events) {
     if (registered(event.first) && registered(event.second)) {
-      SendTrigger(*event.first, bodyObject(*event.first), *event.second, event.enter);
+      SendTrigger(*event.first, bodyObject(*event.first), *event.second, event.enter,
+                  triggerReceivers_);
     }
     if (registered(event.first) && registered(event.second)) {
-      SendTrigger(*event.second, bodyObject(*event.second), *event.first, event.enter);
+      SendTrigger(*event.second, bodyObject(*event.second), *event.first, event.enter,
+                  triggerReceivers_);
     }
   }
 }

@@ -36,7 +36,14 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 dir
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius,
                                                    uint32_t layerMask, bool hitTriggers) {
-  return scene_->OverlapSphere(center, radius, layerMask, hitTriggers);
+  std::vector<Collider*> found;
+  scene_->OverlapSphere(center, radius, layerMask, hitTriggers, found);
+  return found;
+}
+
+void PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& found,
+                                 uint32_t layerMask, bool hitTriggers) {
+  scene_->OverlapSphere(center, radius, layerMask, hitTriggers, found);
 }
 
 int PhysicsWorld::overlappingPairs() const {

@@ -57,6 +57,9 @@ class PhysicsWorld {
   // In the order the colliders joined the physics world
   std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius,
                                        uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+  // The same into `found`, reusing its storage
+  void OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& found,
+                     uint32_t layerMask = kAllLayers, bool hitTriggers = true);
 
   // Runs the fixed steps that `deltaTime` seconds of scaled time make due, each followed by its
   // trigger callbacks; the world calls this once a frame

@@ -20,20 +20,21 @@ bool Same(const TriggerPairs::Pair& a, const TriggerPairs::Pair& b) {
 
 }  // namespace
 
-TriggerPairs::Changes TriggerPairs::Update(std::vector<Pair> touching) {
+const TriggerPairs::Changes& TriggerPairs::Update(std::vector<Pair>& touching) {
   for (Pair& pair : touching) {
     if (pair.second->id < pair.first->id) std::swap(pair.first, pair.second);
   }
   std::sort(touching.begin(), touching.end(), Before);
   touching.erase(std::unique(touching.begin(), touching.end(), Same), touching.end());
 
-  Changes changes;
+  changes_.entered.clear();
+  changes_.exited.clear();
   std::set_difference(touching.begin(), touching.end(), pairs_.begin(), pairs_.end(),
-                      std::back_inserter(changes.entered), Before);
+                      std::back_inserter(changes_.entered), Before);
   std::set_difference(pairs_.begin(), pairs_.end(), touching.begin(), touching.end(),
-                      std::back_inserter(changes.exited), Before);
-  pairs_ = std::move(touching);
-  return changes;
+                      std::back_inserter(changes_.exited), Before);
+  pairs_.swap(touching);
+  return changes_;
 }
 
 void TriggerPairs::Forget(const ColliderEntry* collider) {

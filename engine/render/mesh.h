@@ -44,6 +44,16 @@ class Mesh : public Asset {
   // Also recalculates the bounds, so that code-built meshes never carry stale ones
   void SetTriangles(std::vector<uint32_t> triangles);
   void Clear();
+  // Rebuilds the arrays in place, keeping their storage, for meshes remade every frame: `edit`
+  // gets the vertices, normals and triangles to change; the uvs are dropped. Recalculates the
+  // bounds and counts as one change.
+  template <class Edit>
+  void EditArrays(Edit&& edit) {
+    edit(vertices_, normals_, triangles_);
+    uv_.clear();
+    RecalculateBounds();
+    ++version_;
+  }
 
   // Smooth normals from the triangles around each vertex, weighted by triangle area
   void RecalculateNormals();

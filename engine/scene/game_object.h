@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/object.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -28,7 +29,10 @@ class GameObject : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer != layer_) SceneChanges::Note();
+    layer_ = layer;
+  }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -9,6 +9,7 @@
 
 #include "engine/base/euler.h"
 #include "engine/base/log.h"
+#include "engine/scene/scene_changes.h"
 
 namespace engine {
 namespace {
@@ -266,8 +267,16 @@ const glm::mat4& Transform::localToWorldMatrix() const {
 // Clean transforms only have clean ancestors, so an already dirty subtree needs no walk
 void Transform::MarkDirty() {
   if (dirty_) return;
+  // A dirty transform has dirty descendants: one change to note for the whole subtree
+  SceneChanges::Note();
+  MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
   dirty_ = true;
-  for (Transform* child : children_) child->MarkDirty();
+  for (Transform* child : children_) {
+    if (!child->dirty_) child->MarkSubtreeDirty();
+  }
 }
 
 void Transform::UpdateWorld() const {

@@ -96,6 +96,7 @@ class Transform : public Object {
  private:
   std::string_view Name() const { return nameProvider ? nameProvider() : std::string_view{}; }
   void MarkDirty();
+  void MarkSubtreeDirty();
   void FaceDirection(glm::vec3 direction, glm::vec3 worldUp);
   void KeepWorldPose(const glm::mat4& world, glm::quat worldRotation);
   void UpdateWorld() const;

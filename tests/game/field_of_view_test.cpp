@@ -1,6 +1,7 @@
 // Tests for the view cone: what a scan reports and shows, behind walls, at the detection sphere's
 // edge, in the main cone and in peripheral vision; the scan's rhythm; and the fan mesh with its
-// outline, cut by walls and refined at their corners.
+// outline, cut by walls and refined at their corners, the same as the ray-by-ray definition in
+// random rooms, kept while nothing moves and flat with its normals up.
 #include "actors/field_of_view/field_of_view.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <glm/geometric.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -386,6 +388,159 @@ TEST_F(FieldOfViewTest, PeripheralVisionAddsTheRestOfTheCircleToTheFan) {
       EXPECT_NEAR(glm::dot(start, cone.DirFromAngle(45.0f, false)), 1.0f, 1e-5f);
       EXPECT_NEAR(glm::dot(end, cone.DirFromAngle(-45.0f, false)), 1.0f, 1e-5f);
     }
+  }
+}
+
+// The outline as the cone's rules define it, one general ray cast a ray, each bisection step
+// after the other
+std::vector<glm::vec3> OutlineRayByRay(engine::PhysicsWorld& physics, const FieldOfView& fov) {
+  const glm::vec3 origin = fov.transform().position();
+  const float yaw = fov.transform().eulerAngles().y;
+  auto viewCast = [&](float angle, float radius) {
+    const glm::vec3 v = fov.DirFromAngle(angle, true);
+    if (const auto hit = physics.Raycast(origin, v, radius, fov.obstacleMask)) {
+      return ViewCastInfo{true, hit->point, hit->distance, angle};
+    }
+    return ViewCastInfo{false, origin + v * radius, radius, angle};
+  };
+  std::vector<glm::vec3> points;
+  auto sweep = [&](int intervals, float radius, auto angleAt) {
+    ViewCastInfo previous;
+    for (int i = 0; i <= intervals; ++i) {
+      const ViewCastInfo n = viewCast(angleAt(i), radius);
+      const bool exceeded = std::abs(previous.distance - n.distance) > fov.edgeDstThreshold;
+      if (i > 0 && (previous.hit != n.hit || (previous.hit && n.hit && exceeded))) {
+        float lo = previous.angle, hi = n.angle;
+        glm::vec3 a{0.0f}, b{0.0f};
+        for (int k = 0; k < fov.edgeResolveIterations; ++k) {
+          const float mid = (lo + hi) / 2;
+          const ViewCastInfo c = viewCast(mid, radius);
+          if (c.hit == previous.hit &&
+              std::abs(previous.distance - c.distance) <= fov.edgeDstThreshold) {
+            lo = mid;
+            a = c.point;
+          } else {
+            hi = mid;
+            b = c.point;
+          }
+        }
+        if (a != glm::vec3(0.0f)) points.push_back(a);
+        if (b != glm::vec3(0.0f)) points.push_back(b);
+      }
+      points.push_back(n.point);
+      previous = n;
+    }
+  };
+  const int rays = static_cast<int>(std::nearbyint(fov.viewAngle * fov.meshResolution));
+  const float step = fov.viewAngle / static_cast<float>(rays);
+  sweep(rays, fov.viewRadius, [&](int i) { return yaw - fov.viewAngle / 2 + step * i; });
+  if (fov.hasPeripheralVision) {
+    const int j = fov.meshResolutionPeripheralVision;
+    sweep(j, fov.viewRadiusPeripheralVision,
+          [&](int k) { return yaw + fov.viewAngle / 2 + (360.0f - fov.viewAngle) * k / j; });
+  }
+  return points;
+}
+
+TEST_F(FieldOfViewTest, TheFanIsTheRayByRayOutlineInRandomRooms) {
+  struct Case {
+    float radius;
+    float threshold;
+    int iterations;
+    bool peripheral;
+  };
+  const Case cases[] = {{10.0f, 0.0f, 1, false}, {50.0f, 0.0f, 1, false}, {10.0f, 0.5f, 1, false},
+                        {50.0f, 0.5f, 3, false}, {8.0f, 0.0f, 2, true},   {20.0f, 0.2f, 1, true}};
+  int edges = 0;
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    MakeWorld();
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> place(-18.0f, 18.0f);
+    std::uniform_real_distribution<float> length(1.0f, 7.0f);
+    std::uniform_real_distribution<float> yaw(0.0f, 360.0f);
+    for (int i = 0; i < 30; ++i) {
+      const float l = length(random);
+      auto& wall = Wall("Wall", {place(random), 0.6f, place(random)},
+                        i % 2 ? glm::vec3(l, 1.2f, 0.5f) : glm::vec3(0.5f, 1.2f, l));
+      if (i % 5 == 0) wall.transform().SetEulerAngles({0.0f, yaw(random), 0.0f});
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + " radius " + std::to_string(c.radius) +
+                   " threshold " + std::to_string(c.threshold));
+      FieldOfView& cone =
+          Cone({place(random), 0.0f, place(random)}, yaw(random), [&](FieldOfView& fov) {
+            fov.viewRadius = c.radius;
+            fov.edgeDstThreshold = c.threshold;
+            fov.edgeResolveIterations = c.iterations;
+            fov.hasPeripheralVision = c.peripheral;
+          });
+      Step();
+      const std::vector<glm::vec3> expected = OutlineRayByRay(world_->physics(), cone);
+      ASSERT_EQ(cone.viewPoints.size(), expected.size());
+      for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_NEAR(glm::distance(cone.viewPoints[i], expected[i]), 0.0f, 2e-4f) << "point " << i;
+      }
+      edges += static_cast<int>(expected.size()) - 901;
+      cone.transform().parent()->gameObject()->SetActive(false);
+    }
+  }
+  EXPECT_GT(edges, 1000) << "the walls cut the fans";
+}
+
+TEST_F(FieldOfViewTest, AStillConeKeepsItsFlatFanAndAnyMoveBuildsItAgain) {
+  auto& wall = Wall("Bulkhead", {0.0f, 0.6f, 5.25f}, {4.0f, 1.2f, 0.5f});
+  FieldOfView& cone = Cone({0.0f, 0.0f, 0.0f}, 0.0f, [](FieldOfView& fov) {
+    fov.viewRadius = 10.0f;
+    fov.edgeDstThreshold = 0.5f;
+  });
+  Step();
+  const engine::Mesh& mesh = *cone.viewMesh;
+  auto flatAndWhole = [&](const std::string& when) {
+    ASSERT_EQ(mesh.vertices().size(), cone.viewPoints.size() + 1) << when;
+    ASSERT_EQ(mesh.normals().size(), mesh.vertices().size()) << when;
+    for (const glm::vec3& normal : mesh.normals()) {
+      ASSERT_EQ(normal, glm::vec3(0.0f, 1.0f, 0.0f)) << when;
+    }
+    ASSERT_EQ(mesh.triangles().size(), 3 * (cone.viewPoints.size() - 1)) << when;
+    for (uint32_t i = 0; i + 1 < cone.viewPoints.size(); ++i) {
+      ASSERT_EQ(mesh.triangles()[3 * i], 0u) << when;
+      ASSERT_EQ(mesh.triangles()[3 * i + 1], i + 1) << when;
+      ASSERT_EQ(mesh.triangles()[3 * i + 2], i + 2) << when;
+    }
+  };
+  flatAndWhole("first built");
+  const uint64_t built = mesh.version();
+  Step(5);
+  EXPECT_EQ(mesh.version(), built) << "nothing moved";
+  struct Move {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Move moves[] = {
+      {"the wall moved",
+       [&] {
+         wall.transform().SetPosition({1.0f, 0.6f, 3.25f});
+       }},
+      {"the cone turned",
+       [&] {
+         cone.transform().parent()->SetEulerAngles({0.0f, 20.0f, 0.0f});
+       }},
+      {"the cone stepped",
+       [&] {
+         cone.transform().parent()->SetPosition({0.5f, 0.0f, 0.0f});
+       }},
+      {"the cone widened", [&] { cone.viewAngle = 120.0f; }},
+      {"the wall left", [&] { wall.SetActive(false); }},
+  };
+  for (const Move& move : moves) {
+    const uint64_t before = mesh.version();
+    move.make();
+    // The cone sees the physics of the last synchronisation, as its rays always have
+    world_->physics().SyncTransforms();
+    Step();
+    EXPECT_NE(mesh.version(), before) << move.what;
+    ASSERT_EQ(cone.viewPoints.size(), OutlineRayByRay(world_->physics(), cone).size()) << move.what;
+    flatAndWhole(move.what);
   }
 }
 

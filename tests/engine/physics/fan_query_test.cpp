@@ -1,6 +1,8 @@
 // Tests for fans of horizontal rays: on random scenes of boxes, spheres and capsules, turned and
-// scaled, static and riding bodies, the fan answers exactly as the general ray cast does, ray for
-// ray, also for rays that pass a hair beside a corner or an outline, and after the scene changes.
+// scaled, static and riding bodies, and on random rooms of walls that overlap, touch and line up,
+// the fan answers exactly as the general ray cast does, ray for ray and in batches, also for rays
+// that pass a hair beside a corner or an outline, inside and outside a window of yaws, and after
+// the scene changes; and preparing tells whether anything the rays see has changed.
 #include "engine/physics/fan_query.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +157,183 @@ TEST_P(FanQueriesOnRandomScenes, AnswerAsTheGeneralRayCastRayForRay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FanQueriesOnRandomScenes, ::testing::Values(1u, 2u, 3u));
+
+class FanQueriesInRandomRooms : public FanQueries, public ::testing::WithParamInterface<unsigned> {
+ protected:
+  // Walls as levels have them: upright boxes, most square to the room, some turned about the
+  // vertical; pairs that overlap with their faces in one plane, that touch end to end or side
+  // to side, and T-junctions
+  void BuildRoom(unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> place(-20.0f, 20.0f);
+    std::uniform_real_distribution<float> length(1.0f, 8.0f);
+    std::uniform_real_distribution<float> angle(0.0f, 360.0f);
+    std::uniform_int_distribution<int> pick(0, 5);
+    int count = 0;
+    auto wall = [&](glm::vec3 at, glm::vec3 size, float yaw) {
+      auto& box = Box("wall" + std::to_string(count++), at, size);
+      box.gameObject().SetLayer(8);
+      if (yaw != 0.0f) box.transform().SetEulerAngles({0.0f, yaw, 0.0f});
+    };
+    for (int i = 0; i < 24; ++i) {
+      const glm::vec3 at{place(random), 0.6f, place(random)};
+      const float l = length(random);
+      const glm::vec3 size = i % 2 ? glm::vec3(l, 1.2f, 0.5f) : glm::vec3(0.5f, 1.2f, l);
+      switch (pick(random)) {
+        case 0:
+          wall(at, size, angle(random));
+          break;
+        case 1:
+          // Overlapping, the near faces in one plane
+          wall(at, size, 0.0f);
+          wall(at + glm::vec3(i % 2 ? l * 0.5f : 0.0f, 0.0f, i % 2 ? 0.0f : l * 0.5f), size, 0.0f);
+          break;
+        case 2:
+          // End to end, touching
+          wall(at, size, 0.0f);
+          wall(at + glm::vec3(i % 2 ? l : 0.0f, 0.0f, i % 2 ? 0.0f : l), size, 0.0f);
+          break;
+        case 3:
+          // A T: one wall's end against the other's side
+          wall(at, size, 0.0f);
+          wall(at + glm::vec3(i % 2 ? 0.0f : 0.25f + l * 0.5f, 0.0f,
+                              i % 2 ? 0.25f + l * 0.5f : 0.0f),
+               glm::vec3(size.z, size.y, size.x), 0.0f);
+          break;
+        default:
+          wall(at, size, 0.0f);
+      }
+    }
+    // The room around them
+    wall({0.0f, 0.6f, 22.0f}, {45.0f, 1.2f, 1.0f}, 0.0f);
+    wall({0.0f, 0.6f, -22.0f}, {45.0f, 1.2f, 1.0f}, 0.0f);
+    wall({22.0f, 0.6f, 0.0f}, {1.0f, 1.2f, 45.0f}, 0.0f);
+    wall({-22.0f, 0.6f, 0.0f}, {1.0f, 1.2f, 45.0f}, 0.0f);
+    physics().SyncTransforms();
+  }
+};
+
+TEST_P(FanQueriesInRandomRooms, AnswerAsTheGeneralRayCastRayForRayAndInBatches) {
+  BuildRoom(GetParam());
+  const std::vector<Collider*> shapes = Shapes();
+  std::mt19937 random(GetParam() * 17);
+  std::uniform_real_distribution<float> place(-19.0f, 19.0f);
+  std::uniform_real_distribution<float> yaw(-360.0f, 360.0f);
+  std::uniform_real_distribution<float> span(0.0f, 360.0f);
+  int hits = 0, fast = 0;
+  for (int o = 0; o < 12; ++o) {
+    // Some origins a hair off a wall's face
+    glm::vec3 origin{place(random), 0.1f, place(random)};
+    if (o % 4 == 3) {
+      const Collider& near = *shapes[o % shapes.size()];
+      origin =
+          near.transform().TransformPoint({0.0f, 0.0f, 0.0f}) +
+          near.transform().rotation() * glm::vec3(0.0f, 0.0f, near.shape().size.z * 0.5f + 0.002f);
+      origin.y = 0.1f;
+    }
+    const std::vector<glm::vec3> directions = Directions(origin, shapes);
+    for (float reach : {10.0f, 50.0f}) {
+      const FanWindow window{yaw(random), o % 3 == 0 ? 360.0f : span(random)};
+      FanQuery fan(physics(), origin, reach, kObstacles, true, window);
+      std::vector<FanHit> batch(directions.size());
+      fan.Raycast(directions, reach, batch);
+      for (size_t i = 0; i < directions.size(); ++i) {
+        const std::string where = "origin " + std::to_string(o) + " ray " + std::to_string(i) +
+                                  " reach " + std::to_string(reach);
+        const auto expected = physics().Raycast(origin, directions[i], reach, kObstacles);
+        ExpectSame(fan.Raycast(directions[i], reach), expected, where);
+        ASSERT_EQ(batch[i].hit, expected.has_value()) << where;
+        if (expected) {
+          EXPECT_EQ(batch[i].distance, expected->distance) << where;
+          EXPECT_EQ(batch[i].point, expected->point) << where;
+          ++hits;
+        }
+        if (HasFailure()) return;
+      }
+      fast += static_cast<int>(directions.size());
+    }
+  }
+  EXPECT_GT(hits, fast / 2) << "the room's walls stop most rays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FanQueriesInRandomRooms, ::testing::Range(1u, 9u));
+
+TEST_F(FanQueries, BatchesAnswerRaysOutsideTheWindowAndOddRaysAsTheGeneralCast) {
+  BuildScene(6);
+  const glm::vec3 origin{1.0f, 1.0f, -2.0f};
+  FanQuery fan(physics(), origin, 12.0f, kObstacles, true, {30.0f, 40.0f});
+  std::vector<glm::vec3> directions = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.2f, 0.3f}};
+  for (int i = 0; i < 360; i += 3) {
+    const float a = static_cast<float>(i) * kPi / 180.0f;
+    directions.push_back({std::sin(a) * 2.0f, 0.0f, std::cos(a) * 2.0f});
+  }
+  for (float reach : {12.0f, 30.0f, -1.0f}) {
+    std::vector<FanHit> batch(directions.size());
+    fan.Raycast(directions, reach, batch);
+    for (size_t i = 0; i < directions.size(); ++i) {
+      const auto expected = physics().Raycast(origin, directions[i], reach, kObstacles);
+      ASSERT_EQ(batch[i].hit, expected.has_value()) << "ray " << i << " reach " << reach;
+      if (!expected) continue;
+      EXPECT_EQ(batch[i].distance, expected->distance) << "ray " << i;
+      EXPECT_EQ(batch[i].point, expected->point) << "ray " << i;
+    }
+  }
+}
+
+TEST_F(FanQueries, PreparingTellsWhetherAnythingTheRaysSeeHasChanged) {
+  auto& wall = Box("wall", {0.0f, 1.0f, 5.0f}, {4.0f, 2.0f, 1.0f});
+  Box("far", {30.0f, 1.0f, 0.0f}, {1.0f, 2.0f, 1.0f});
+  const glm::vec3 origin{0.0f, 1.0f, 0.0f};
+  FanQuery fan(physics(), origin, 10.0f);
+  EXPECT_FALSE(fan.Prepare(origin, 10.0f)) << "nothing changed";
+  struct Step {
+    const char* change;
+    std::function<void()> make;
+    bool changed;
+  };
+  SphereCollider* rolling = nullptr;
+  const Step steps[] = {
+      {"a collider added out of reach",
+       [&] {
+         Sphere("beyond", {40.0f, 1.0f, 0.0f}, 1.0f);
+       },
+       false},
+      {"a wall in reach moved",
+       [&] {
+         wall.transform().SetPosition({0.0f, 1.0f, 6.0f});
+       },
+       true},
+      {"nothing", [] {}, false},
+      {"a body came in reach",
+       [&] {
+         rolling = &Sphere("rolling", {3.0f, 1.0f, 0.0f}, 0.5f);
+         Body(*rolling, true);
+       },
+       true},
+      {"nothing with the body still", [] {}, false},
+      {"the body moved",
+       [&] {
+         rolling->transform().SetPosition({3.0f, 1.0f, 1.0f});
+       },
+       true},
+      {"a wall resized in place",
+       [&] {
+         wall.SetSize({4.0f, 2.0f, 2.0f});
+       },
+       true},
+  };
+  for (const Step& step : steps) {
+    step.make();
+    physics().SyncTransforms();
+    EXPECT_EQ(fan.Prepare(origin, 10.0f), step.changed) << step.change;
+  }
+  EXPECT_TRUE(fan.Prepare(origin + glm::vec3(0.1f, 0.0f, 0.0f), 10.0f)) << "another origin";
+  EXPECT_TRUE(fan.Prepare(origin + glm::vec3(0.1f, 0.0f, 0.0f), 10.0f, kAllLayers))
+      << "other layers";
+  EXPECT_TRUE(
+      fan.Prepare(origin + glm::vec3(0.1f, 0.0f, 0.0f), 10.0f, kAllLayers, true, {10.0f, 90.0f}))
+      << "another window";
+}
 
 TEST_F(FanQueries, RaysGrazingSidesAndCornersLinedUpWithTheOriginAnswerAlike) {
   // Each wall has a side on an axis or a corner on a diagonal through the origin, seen edge on,
