@@ -165,8 +165,9 @@ void GameRunner::HandlePointer(const engine::PointerEvent& event) {
 
 void GameRunner::HandleKey(engine::Key key, bool down) {
   if (inputRecorder_) inputRecorder_->Key(steps_, key, down);
-  // A keyboard player starts with the first steering key, as a tap on play would
-  if (down && onMainScreen_) {
+  // A keyboard player starts with the first steering key, as a tap on play would; the debug
+  // panel's key leaves the main screen up
+  if (down && onMainScreen_ && key != engine::Key::F1) {
     if (auto ui = UIManager::Instance(); ui && ui->MainPanel) ui->MainPanel->TapToplay();
   }
   input_->SetKey(key, down);

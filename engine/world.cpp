@@ -40,6 +40,7 @@ World::World(WorldSettings settings) : ObjectWorld(*this, std::move(settings)) {
   SetService(&tweens_);
   SetService(&physics_);
   SetService(&keyboard_);
+  SetService(&pointer_);
   if (resources_.Exists("PhysicsLayers")) {
     if (auto* layers = resources_.Load<PhysicsLayers>("PhysicsLayers")) {
       for (const LayerPair& pair : layers->ignoreCollisions) {
@@ -79,6 +80,7 @@ void World::Step(float realDelta, bool draw) {
   coroutines_.ResumeEndOfFramePass();
   FlushPendingDestroys();
   keyboard_.EndFrame();
+  pointer_.EndFrame();
 }
 
 void World::SendApplicationPause(bool paused) {

@@ -1,12 +1,13 @@
 // The running game: the object model with the engine's modules plugged in (physics, tweens, the
 // keyboard, a renderer), driving one frame in a fixed order: main-thread queue, scene loads,
 // starts, fixed physics steps, updates, routines, tweens, late updates, rendering, end-of-frame
-// routines, pending destructions, and forgets the frame's key presses.
+// routines, pending destructions, and forgets the frame's key and pointer presses.
 #pragma once
 
 #include "engine/anim/tween_manager.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/keyboard.h"
+#include "engine/platform/pointer.h"
 #include "engine/scene/object_world.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ class World : public ObjectWorld {
   TweenManager& tweens() { return tweens_; }
   PhysicsWorld& physics() { return physics_; }
   Keyboard& keyboard() { return keyboard_; }
+  Pointer& pointer() { return pointer_; }
   // Draws each frame after the late updates; null draws nothing. The world does not own it.
   void SetRenderer(Renderer* renderer);
   Renderer* renderer() const { return renderer_; }
@@ -35,6 +37,7 @@ class World : public ObjectWorld {
   TweenManager tweens_;
   PhysicsWorld physics_;
   Keyboard keyboard_;
+  Pointer pointer_;
   Renderer* renderer_ = nullptr;
 };
 

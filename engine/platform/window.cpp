@@ -31,13 +31,15 @@ std::optional<Key> KeyFromScancode(SDL_Scancode code) {
       return Key::Right;
     case SDL_SCANCODE_SPACE:
       return Key::Space;
+    case SDL_SCANCODE_F1:
+      return Key::F1;
     default:
       return std::nullopt;
   }
 }
 
 constexpr Key kAllKeys[] = {Key::W,    Key::A,    Key::S,     Key::D,    Key::Up,
-                            Key::Down, Key::Left, Key::Right, Key::Space};
+                            Key::Down, Key::Left, Key::Right, Key::Space, Key::F1};
 
 }  // namespace
 
