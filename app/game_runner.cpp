@@ -19,6 +19,7 @@
 #include "services/services_config.h"
 #include "services/tracking/analytics_consent.h"
 #include "services/tracking/tracking_manager.h"
+#include "ui/debug/hack_game.h"
 #include "ui/ui_manager.h"
 
 namespace app {
@@ -154,6 +155,9 @@ void GameRunner::OnSceneLoaded(engine::Scene& scene) {
   // The scene is awake but nothing has started: the level to play can still be chosen
   if (options_.level && manager && manager->PlayerProfile) {
     manager->PlayerProfile->ResourceProfile.Level = *options_.level;
+  }
+  if (options_.debug) {
+    for (HackGame* panel : world_->FindObjectsOfType<HackGame>(true)) panel->gameObject().SetActive(true);
   }
   if (inputRecorder_) StartRecording();
 }

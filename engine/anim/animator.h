@@ -62,6 +62,9 @@ class Animator : public Component {
   const Parameter* Find(std::string_view name, AnimatorParameterType type) const;
   bool Holds(const AnimatorCondition& condition) const;
   void TakeTransitions();
+  // Reads the rest pose, the parameters' defaults and the start state; runs at the first use
+  // when a component that woke earlier sets a parameter or plays a state, else at Awake
+  void Initialise();
   void Enter(const AnimatorState& state);
   const AnimationClip* CurrentClip() const;
   void FireEvents(const AnimationClip& clip, float from, float to);

@@ -1,9 +1,8 @@
-// Scene wiring of a level's effects: the level-start effect when play begins and the effects
-// stopped when the main screen comes back. The win and stage effects are called by the
-// spaceship's take-off clip through its animation events.
+// Scene wiring of a level's effects: the level-start effect as the level comes alive, under the
+// main panel's overview of the whole level. The win and stage effects are called by the
+// spaceship's take-off clip through its animation events, and stopped at its end.
 #pragma once
 
-#include "engine/base/message_broker.h"
 #include "ui/effects/effect_manager.h"
 
 class EffectCues : public engine::Component {
@@ -11,13 +10,9 @@ class EffectCues : public engine::Component {
   engine::Ref<EffectManager> effects;
 
   void Start() override;
-  void OnDestroy() override;
 
   template <class V>
   void Reflect(V& v) {
     v("effects", effects);
   }
-
- private:
-  engine::Subscription subscription_;
 };

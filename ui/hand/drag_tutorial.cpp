@@ -32,6 +32,7 @@ void DragTutorial::Begin() {
   auto hand = HandController::Instance();
   if (!hand) return;
   hand->ShowHand(PressPoint(), handType);
+  hand->SetHandShadow(true);
   teaching_ = true;
   shownAt_ = time().time;
 }
