@@ -12,7 +12,10 @@
 namespace engine {
 
 void Animator::Awake() {
-  if (!initialised_) Initialise();
+  // What a component that woke earlier set or played stands; a later Awake starts over
+  const bool usedBeforeWaking = initialised_ && !awoken_;
+  awoken_ = true;
+  if (!usedBeforeWaking) Initialise();
 }
 
 void Animator::Initialise() {
