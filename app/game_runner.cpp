@@ -157,7 +157,8 @@ void GameRunner::OnSceneLoaded(engine::Scene& scene) {
     manager->PlayerProfile->ResourceProfile.Level = *options_.level;
   }
   if (options_.debug) {
-    for (HackGame* panel : world_->FindObjectsOfType<HackGame>(true)) panel->gameObject().SetActive(true);
+    for (HackGame* panel : world_->FindObjectsOfType<HackGame>(true))
+      panel->gameObject().SetActive(true);
   }
   if (inputRecorder_) StartRecording();
 }

@@ -33,18 +33,18 @@ class Draws {
 }  // namespace
 
 Shake::Shake(float duration, ShakeOptions options) {
-  const int swings = std::max(2, static_cast<int>(std::lround(
-                                     static_cast<float>(std::max(options.vibrato, 1)) *
-                                     std::max(duration, 0.0f))));
+  const int swings =
+      std::max(2, static_cast<int>(std::lround(static_cast<float>(std::max(options.vibrato, 1)) *
+                                               std::max(duration, 0.0f))));
   const float strength = std::abs(options.strength);
   const float randomness = glm::radians(std::clamp(options.randomness, 0.0f, 180.0f));
   Draws draws(options.seed);
   offsets_.push_back(glm::vec3(0.0f));
   glm::vec3 direction = draws.Direction();
   for (int i = 1; i < swings; ++i) {
-    const float reach =
-        options.fadeOut ? strength * static_cast<float>(swings - i) / static_cast<float>(swings)
-                        : strength;
+    const float reach = options.fadeOut
+                            ? strength * static_cast<float>(swings - i) / static_cast<float>(swings)
+                            : strength;
     offsets_.push_back(direction * reach);
     // Swing back the other way, turned by up to the randomness about some axis
     const glm::quat turn = glm::angleAxis(draws.Range(-randomness, randomness), draws.Direction());

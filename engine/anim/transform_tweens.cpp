@@ -9,8 +9,8 @@ Tween& DOPath(TweenManager& tweens, Transform& transform, std::vector<glm::vec3>
               float duration, PathOptions options) {
   return tweens
       .Path([&transform] { return transform.position(); },
-            [&transform](glm::vec3 p) { transform.SetPosition(p); }, std::move(waypoints),
-            duration, options)
+            [&transform](glm::vec3 p) { transform.SetPosition(p); }, std::move(waypoints), duration,
+            options)
       .SetTarget(&transform);
 }
 

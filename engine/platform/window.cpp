@@ -38,7 +38,7 @@ std::optional<Key> KeyFromScancode(SDL_Scancode code) {
   }
 }
 
-constexpr Key kAllKeys[] = {Key::W,    Key::A,    Key::S,     Key::D,    Key::Up,
+constexpr Key kAllKeys[] = {Key::W,    Key::A,    Key::S,     Key::D,     Key::Up,
                             Key::Down, Key::Left, Key::Right, Key::Space, Key::F1};
 
 }  // namespace

@@ -71,7 +71,8 @@ TEST(OptionsTest, DebugOpensTheDebugPanelOnlyWhenGiven) {
     std::vector<const char*> arguments{"crew-escape", "--headless"};
     if (given) arguments.push_back("--debug");
     int exitCode = -1;
-    auto options = app::ParseOptions(static_cast<int>(arguments.size()), arguments.data(), exitCode);
+    auto options =
+        app::ParseOptions(static_cast<int>(arguments.size()), arguments.data(), exitCode);
     ASSERT_TRUE(options.has_value());
     EXPECT_EQ(options->debug, given);
   }

@@ -1,5 +1,7 @@
 // The debug level panel: its level input's parsing, its controls in the shipped game scene,
 // tapped by their script paths, and its key.
+#include "ui/debug/hack_game.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -11,7 +13,6 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 #include "game_world.h"
-#include "ui/debug/hack_game.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ class HackGameTest : public GameWorldTest {
     loads.clear();
   }
   void Type(const std::string& text) {
-    auto* field = engine::FindObjectByPath(*world_, "HackGame/Level")->GetComponent<engine::InputField>();
+    auto* field =
+        engine::FindObjectByPath(*world_, "HackGame/Level")->GetComponent<engine::InputField>();
     field->SetText(text);
   }
 
@@ -112,9 +114,8 @@ TEST_F(HackGameTest, TheTypedNumberIsAddedToTheLevelAndAnythingElseDoesNothing) 
     // Loaded from level 3; 0 for no load
     int loads;
   };
-  const Case cases[] = {{"5", 8},       {"-10", 1},   {" +2 ", 5},          {"0", 3},
-                        {"letters", 0}, {"", 0},      {"99999999999", 0},   {"2147483648", 0},
-                        {"3x", 0}};
+  const Case cases[] = {{"5", 8}, {"-10", 1},         {" +2 ", 5},       {"0", 3}, {"letters", 0},
+                        {"", 0},  {"99999999999", 0}, {"2147483648", 0}, {"3x", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     OpenAt(3);

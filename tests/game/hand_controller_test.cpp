@@ -1,5 +1,7 @@
 // The hand pointer overlay: styles, presses and lifts with the real pointer, following it, the
 // automatic tap loop, and that it takes no input. Also the first level's drag lesson.
+#include "ui/hand/hand_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -13,7 +15,6 @@
 #include "engine/ui/event_system.h"
 #include "game_world.h"
 #include "ui/hand/drag_tutorial.h"
-#include "ui/hand/hand_controller.h"
 
 namespace {
 
@@ -42,7 +43,9 @@ class HandControllerTest : public GameWorldTest {
   void Wait(float seconds) { Step(static_cast<int>(seconds / kStep + 0.5f)); }
   bool Shown() const { return handRect->gameObject().activeSelf(); }
   glm::vec2 HandAt() const { return handRect->anchoredPosition; }
-  void Pointer(engine::PointerPhase phase, glm::vec2 at) { world_->pointer().Handle({phase, at, 0}); }
+  void Pointer(engine::PointerPhase phase, glm::vec2 at) {
+    world_->pointer().Handle({phase, at, 0});
+  }
 
   HandController* hand = nullptr;
   engine::RectTransform* handRect = nullptr;

@@ -36,8 +36,9 @@ class StagedSceneTest : public GameWorldTest {
  protected:
   StagedSceneTest() {
     MakeWorld().events().SetObserver([this](const nlohmann::ordered_json& line) {
-      if (line["event"] == "cutscene") cutscenes.push_back(line["name"].get<std::string>() + ":" +
-                                                           line["state"].get<std::string>());
+      if (line["event"] == "cutscene")
+        cutscenes.push_back(line["name"].get<std::string>() + ":" +
+                            line["state"].get<std::string>());
     });
   }
 
@@ -91,7 +92,8 @@ TEST_F(LoseGameSceneTest, CreatedItVotesWithFiveCrewmatesReactingByTheirIndex) {
   EXPECT_TRUE(voting->activeSelf());
   EXPECT_FALSE(eject->activeSelf());
   std::vector<std::string> states;
-  for (const auto& crewmate : scene->votingCrewAnims) states.push_back(crewmate->CurrentStateName());
+  for (const auto& crewmate : scene->votingCrewAnims)
+    states.push_back(crewmate->CurrentStateName());
   EXPECT_EQ(states, (std::vector<std::string>{"Emo_Hoang_loan", "Emo_Tuc_Gian", "Emo_Hoang_loan",
                                               "Emo_Tuc_Gian", "Emo_Hoang_loan"}));
   EXPECT_EQ(scene->imposterAnim->CurrentStateName(), "Emo_So_Hai");
@@ -150,8 +152,8 @@ class EffectManagerTest : public StagedSceneTest {
     auto& root = world_->CreateGameObject("Effects");
     effects = &root.AddComponent<EffectManager>();
     auto system = [&](const std::string& name) {
-      auto& particles = world_->CreateGameObject(name, &root.transform())
-                            .AddComponent<engine::ParticleSystem>();
+      auto& particles =
+          world_->CreateGameObject(name, &root.transform()).AddComponent<engine::ParticleSystem>();
       particles.playOnAwake = false;
       particles.rate = 5;
       return &particles;

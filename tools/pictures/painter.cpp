@@ -67,7 +67,8 @@ void Painter::Layer(const Distance& shape, float grow, glm::vec4 colour) {
       if (covered == 0) continue;
       const float alpha = colour.a * static_cast<float>(covered) / (kSamples * kSamples);
       // Rows are stored from the top, while painting counts y up
-      uint8_t* pixel = &image_.pixels[static_cast<size_t>(((image_.height - 1 - y) * image_.width + x) * 4)];
+      uint8_t* pixel =
+          &image_.pixels[static_cast<size_t>(((image_.height - 1 - y) * image_.width + x) * 4)];
       const float below = pixel[3] / 255.0f;
       const float out = alpha + below * (1.0f - alpha);
       for (int c = 0; c < 3; ++c) {

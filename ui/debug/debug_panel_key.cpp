@@ -3,5 +3,6 @@
 #include "engine/world.h"
 
 void DebugPanelKey::Update() {
-  if (panel && world().keyboard().GetKeyDown(engine::Key::F1)) panel->SetActive(!panel->activeSelf());
+  if (panel && world().keyboard().GetKeyDown(engine::Key::F1))
+    panel->SetActive(!panel->activeSelf());
 }

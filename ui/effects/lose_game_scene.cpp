@@ -12,7 +12,8 @@ void LoseGameScene::PlayVoting() {
   SetActive(ejectGo, false);
   SetActive(votingGo, true);
   for (size_t i = 0; i < votingCrewAnims.size(); ++i) {
-    if (votingCrewAnims[i]) votingCrewAnims[i]->Play(i % 2 == 0 ? "Emo_Hoang_loan" : "Emo_Tuc_Gian");
+    if (votingCrewAnims[i])
+      votingCrewAnims[i]->Play(i % 2 == 0 ? "Emo_Hoang_loan" : "Emo_Tuc_Gian");
   }
   if (imposterAnim) imposterAnim->Play("Emo_So_Hai");
   Report("voting");

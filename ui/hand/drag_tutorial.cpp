@@ -59,9 +59,8 @@ void DragTutorial::Update() {
   // In step with the hand's tap loop: still while the finger is up, sliding while it is down
   const float cycle = HandController::kLoopUpSeconds + HandController::kLoopDownSeconds;
   const float phase = static_cast<float>(std::fmod(time().time - shownAt_, cycle));
-  const float down = std::clamp((phase - HandController::kLoopUpSeconds) /
-                                    HandController::kLoopDownSeconds,
-                                0.0f, 1.0f);
+  const float down = std::clamp(
+      (phase - HandController::kLoopUpSeconds) / HandController::kLoopDownSeconds, 0.0f, 1.0f);
   const float slide = 1.0f - (1.0f - down) * (1.0f - down);
   const glm::vec2 screen = engine::Renderer::ScreenSizeOf(objectWorld());
   hand->UpdateHandPos(PressPoint() - glm::vec2(0.0f, dragShare * screen.y * slide));

@@ -79,7 +79,8 @@ void HandController::SetHandType(int handType) {
   if (fingerUpSprites.empty()) return;
   const int count = static_cast<int>(fingerUpSprites.size());
   handTypeIndex_ = (handType - 1) % count;
-  if (!handImg || handTypeIndex_ < 0 || handTypeIndex_ >= static_cast<int>(fingerDownSprites.size()))
+  if (!handImg || handTypeIndex_ < 0 ||
+      handTypeIndex_ >= static_cast<int>(fingerDownSprites.size()))
     return;
   const engine::Sprite& picture = fingerDownSprites[static_cast<size_t>(handTypeIndex_)];
   auto* image = handImg->GetComponent<engine::RectTransform>();

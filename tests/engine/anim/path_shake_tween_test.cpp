@@ -29,7 +29,8 @@ TEST(PathTest, LinearRouteRunsAtAnEvenSpeedThroughEveryWaypoint) {
     SCOPED_TRACE(static_cast<int>(type));
     Path path({0, 0, 0}, waypoints, {type, PathMode::Full3D, 10});
     ExpectNear(path.At(0), {0, 0, 0});
-    for (size_t i = 0; i < waypoints.size(); ++i) ExpectNear(path.At(path.ProgressAt(i)), waypoints[i]);
+    for (size_t i = 0; i < waypoints.size(); ++i)
+      ExpectNear(path.At(path.ProgressAt(i)), waypoints[i]);
     ExpectNear(path.At(1), waypoints.back());
     ExpectNear(path.At(1.5f), waypoints.back());
     ExpectNear(path.At(-1), {0, 0, 0});
@@ -85,9 +86,9 @@ TEST_F(TransformTweenTest, LocalPathStartsWhereTheObjectIsAndEndsOnTheLastWaypoi
   mover.transform().SetLocalPosition({0, 0, 0});
   const std::vector<glm::vec3> waypoints{{0, 2, 0}, {0, 2, 6}};
   bool completed = false;
-  DOLocalPath(tweens, mover.transform(), waypoints, 2.0f)
-      .SetEase(Ease::Linear)
-      .OnComplete([&] { completed = true; });
+  DOLocalPath(tweens, mover.transform(), waypoints, 2.0f).SetEase(Ease::Linear).OnComplete([&] {
+    completed = true;
+  });
   bool passedCorner = false;
   // A step past the end: sixtieths of a second do not add up to 2 exactly
   Play(2.05f, [&] {
@@ -134,7 +135,8 @@ TEST_F(TransformTweenTest, ShakeKeepsTheMotionOfAnotherMover) {
   DOShakePosition(tweens, mover.transform(), 1.0f, {0.3f, 10, 90.0f, false, 3});
   // Something else carries the object along x by 1 a second, as a following camera does
   Play(1.0f + 1.0f / 60, [&] {
-    mover.transform().SetLocalPosition(mover.transform().localPosition() + glm::vec3(1.0f / 60, 0, 0));
+    mover.transform().SetLocalPosition(mover.transform().localPosition() +
+                                       glm::vec3(1.0f / 60, 0, 0));
   });
   ExpectNear(mover.transform().localPosition(), {61.0f / 60, 0, 0});
   EXPECT_EQ(tweens.ActiveCount(), 0);

@@ -19,7 +19,8 @@ TEST(PointerTest, TheFirstPointerDownIsPrimaryUntilItLifts) {
   pointer.Handle({PointerPhase::Down, {90, 90}, 8});
   pointer.Handle({PointerPhase::Move, {95, 95}, 8});
   pointer.Handle({PointerPhase::Move, {0, 0}, 0});
-  EXPECT_EQ(pointer.position(), glm::vec2(30, 40)) << "a second finger and the mouse do not move it";
+  EXPECT_EQ(pointer.position(), glm::vec2(30, 40))
+      << "a second finger and the mouse do not move it";
   pointer.Handle({PointerPhase::Up, {95, 95}, 8});
   EXPECT_TRUE(pointer.GetButton());
   EXPECT_FALSE(pointer.GetButtonUp());
