@@ -23,9 +23,6 @@ class DragTutorial : public engine::Component {
   void Update() override;
   void OnDestroy() override;
 
-  // Showing its loop now
-  bool isTeaching() const { return teaching_; }
-
   template <class V>
   void Reflect(V& v) {
     v("level", level);

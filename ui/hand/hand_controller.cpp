@@ -112,11 +112,6 @@ void HandController::SetHandFollowMouse(bool _isHandFollowMouse) {
   SetHandActive(_isHandFollowMouse);
 }
 
-const std::string& HandController::CurrentPicture() const {
-  static const std::string none;
-  return handImg ? handImg->sprite : none;
-}
-
 std::optional<glm::vec2> HandController::HandPosition(glm::vec2 screenPoint) const {
   if (!rectTrans) return std::nullopt;
   auto local = rectTrans->ScreenPointToLocal(screenPoint);

@@ -51,9 +51,6 @@ class HandController : public Orvane::Core::Runtime::Singleton::Singleton<HandCo
   void SetHandShadow(bool isShadow);
   void SetHandFollowMouse(bool _isHandFollowMouse);
 
-  // The picture the hand shows now, for tests and tools
-  const std::string& CurrentPicture() const;
-
   template <class V>
   void Reflect(V& v) {
     v("isShowHand", isShowHand);
