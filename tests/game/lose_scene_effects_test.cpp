@@ -12,10 +12,13 @@
 #include "engine/base/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
+#include "engine/scene/object_path.h"
+#include "engine/ui/event_system.h"
 #include "game_world.h"
 #include "ui/effects/effect_manager.h"
 #include "ui/effects/emoji.h"
 #include "ui/effects/lose_game_scene.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -249,6 +252,51 @@ TEST_F(StagedSceneTest, AnEmojiShowsWithItsBurstAndHidesStoppingIt) {
   emoji.Show(false);
   EXPECT_FALSE(object.activeSelf());
   EXPECT_FALSE(burst.isPlaying());
+}
+
+// The shipped game scene: a loss plays the staged cut-scene behind the lose panel
+class LoseCutSceneTest : public StagedSceneTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(world_->scenes().LoadScene(SceneIndex::Main));
+    Step();
+    // As if the last follower of the crowd had just died
+    Level().TotalCrewmateSelect = 1;
+    Level().UpdateCrewmate();
+    Step();
+  }
+  LoseGameScene* CutScene() {
+    auto scenes = world_->FindObjectsOfType<LoseGameScene>();
+    return scenes.empty() ? nullptr : scenes.front();
+  }
+  std::vector<Emoji*> Emojis() {
+    return CutScene()->gameObject().GetComponentsInChildren<Emoji>(true);
+  }
+};
+
+TEST_F(LoseCutSceneTest, TheCrewVotesWithEmojisThenEjectsWhileRetryAndSkipStayOnHand) {
+  ASSERT_NE(CutScene(), nullptr);
+  EXPECT_EQ(cutscenes, std::vector<std::string>{"lose:voting"});
+  ASSERT_EQ(Emojis().size(), 6u) << "five crewmates and the accused";
+  EXPECT_FALSE(Emojis().front()->gameObject().activeSelf()) << "they pop up a moment later";
+  Wait(0.5f);
+  for (Emoji* emoji : Emojis()) {
+    EXPECT_TRUE(emoji->gameObject().activeSelf());
+    EXPECT_TRUE(emoji->eff->isPlaying());
+  }
+  Wait(1.2f);
+  EXPECT_EQ(cutscenes, (std::vector<std::string>{"lose:voting", "lose:ejecting"}));
+  EXPECT_EQ(engine::EventSystem(*world_).Tap(engine::FindObjectByPath(*world_, "PanelLose/Retry")),
+            engine::TapResult::Clicked);
+  Wait(0.5f);
+  EXPECT_EQ(CutScene(), nullptr) << "gone with the panel";
+}
+
+TEST_F(LoseCutSceneTest, TheEjectionEndsOnItsLastWaypoint) {
+  Wait(1.6f + CutScene()->ejectDuration + 0.1f);
+  EXPECT_EQ(cutscenes, (std::vector<std::string>{"lose:voting", "lose:ejecting", "lose:done"}));
+  const glm::vec3 end = CutScene()->ejectImposterAnim->transform().localPosition();
+  EXPECT_NEAR(glm::distance(end, CutScene()->paths.back()), 0.0f, kTolerance);
 }
 
 }  // namespace

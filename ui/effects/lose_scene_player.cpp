@@ -1,6 +1,9 @@
 #include "ui/effects/lose_scene_player.h"
 
+#include <algorithm>
+
 #include "engine/world.h"
+#include "ui/effects/emoji.h"
 
 void LoseScenePlayer::OnEnable() {
   if (!scene || stage_) return;
@@ -15,7 +18,10 @@ void LoseScenePlayer::OnDisable() {
 }
 
 engine::Routine LoseScenePlayer::Play() {
-  co_await engine::WaitForSeconds{votingSeconds};
+  co_await engine::WaitForSeconds{emojiSeconds};
+  if (!stage_) co_return;
+  for (Emoji* emoji : stage_->GetComponentsInChildren<Emoji>(true)) emoji->Show(true);
+  co_await engine::WaitForSeconds{std::max(votingSeconds - emojiSeconds, 0.0f)};
   if (!stage_) co_return;
   if (auto* cutScene = stage_->GetComponent<LoseGameScene>()) cutScene->PlayEjecting();
 }
