@@ -19,6 +19,7 @@
 #include "services/services_config.h"
 #include "services/tracking/analytics_consent.h"
 #include "services/tracking/tracking_manager.h"
+#include "ui/debug/hack_game.h"
 #include "ui/ui_manager.h"
 
 namespace app {
@@ -155,6 +156,10 @@ void GameRunner::OnSceneLoaded(engine::Scene& scene) {
   if (options_.level && manager && manager->PlayerProfile) {
     manager->PlayerProfile->ResourceProfile.Level = *options_.level;
   }
+  if (options_.debug) {
+    for (HackGame* panel : world_->FindObjectsOfType<HackGame>(true))
+      panel->gameObject().SetActive(true);
+  }
   if (inputRecorder_) StartRecording();
 }
 
@@ -165,8 +170,9 @@ void GameRunner::HandlePointer(const engine::PointerEvent& event) {
 
 void GameRunner::HandleKey(engine::Key key, bool down) {
   if (inputRecorder_) inputRecorder_->Key(steps_, key, down);
-  // A keyboard player starts with the first steering key, as a tap on play would; M only mutes
-  if (down && onMainScreen_ && key != engine::Key::M) {
+  // A keyboard player starts with the first steering key, as a tap on play would; M only mutes,
+  // and the debug panel's key leaves the main screen up
+  if (down && onMainScreen_ && key != engine::Key::M && key != engine::Key::F1) {
     if (auto ui = UIManager::Instance(); ui && ui->MainPanel) ui->MainPanel->TapToplay();
   }
   input_->SetKey(key, down);

@@ -64,6 +64,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
   cli.add_option("--analytics-url", options.analyticsUrl,
                  "Send analytics batches to the collector at URL");
   cli.add_flag("--no-analytics", options.noAnalytics, "Record and send no analytics this run");
+  cli.add_flag("--debug", options.debug, "Open the debug level panel at start (F1 toggles it)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::Success& help) {

@@ -35,6 +35,8 @@ struct Options {
   std::optional<std::string> analyticsUrl;
   // Neither analytics nor the social SDK record or send anything this run
   bool noAnalytics = false;
+  // The debug level panel is open from the start
+  bool debug = false;
 };
 
 // The exit code of a bad option or value

@@ -92,7 +92,7 @@ std::string Pointer(std::string_view name, Arguments args, ScriptCommand& comman
 }
 
 std::string KeyName(std::string_view name, Arguments args, ScriptCommand& command) {
-  constexpr std::string_view kKnown = "W, A, S, D, Up, Down, Left, Right or Space";
+  constexpr std::string_view kKnown = "W, A, S, D, Up, Down, Left, Right, Space, M or F1";
   if (args.empty()) return fmt::format("{} needs a key name: {}", name, kKnown);
   if (args.size() > 1) return fmt::format("{} takes one key name, got {}", name, args.size());
   std::optional<engine::Key> key = engine::KeyFromName(args[0]);

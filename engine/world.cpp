@@ -43,6 +43,7 @@ World::World(WorldSettings settings) : ObjectWorld(*this, std::move(settings)) {
   SetService(&physics_);
   SetService(&keyboard_);
   SetService(&audio_);
+  SetService(&pointer_);
   if (resources_.Exists("PhysicsLayers")) {
     if (auto* layers = resources_.Load<PhysicsLayers>("PhysicsLayers")) {
       for (const LayerPair& pair : layers->ignoreCollisions) {
@@ -83,6 +84,7 @@ void World::Step(float realDelta, bool draw) {
   FlushPendingDestroys();
   audio_.Update();
   keyboard_.EndFrame();
+  pointer_.EndFrame();
 }
 
 void World::SendApplicationPause(bool paused) {

@@ -1,13 +1,14 @@
 // The running game: the object model with the engine's modules plugged in (physics, tweens, the
 // keyboard, sound, a renderer), driving one frame in a fixed order: main-thread queue, scene loads,
 // starts, fixed physics steps, updates, routines, tweens, late updates, rendering, end-of-frame
-// routines, pending destructions, and forgets the frame's key presses.
+// routines, pending destructions, and forgets the frame's key and pointer presses.
 #pragma once
 
 #include "engine/anim/tween_manager.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/keyboard.h"
+#include "engine/platform/pointer.h"
 #include "engine/scene/object_world.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ class World : public ObjectWorld {
   PhysicsWorld& physics() { return physics_; }
   Keyboard& keyboard() { return keyboard_; }
   AudioSystem& audio() { return audio_; }
+  Pointer& pointer() { return pointer_; }
   // Draws each frame after the late updates; null draws nothing. The world does not own it.
   void SetRenderer(Renderer* renderer);
   Renderer* renderer() const { return renderer_; }
@@ -38,6 +40,7 @@ class World : public ObjectWorld {
   PhysicsWorld physics_;
   Keyboard keyboard_;
   AudioSystem audio_{time_};
+  Pointer pointer_;
   Renderer* renderer_ = nullptr;
 };
 

@@ -58,6 +58,15 @@
 #include "services/tracking/tracking_manager.h"
 #include "ui/bar_coin.h"
 #include "ui/bar_room.h"
+#include "ui/debug/debug_panel_key.h"
+#include "ui/debug/hack_game.h"
+#include "ui/effects/effect_cues.h"
+#include "ui/effects/effect_manager.h"
+#include "ui/effects/emoji.h"
+#include "ui/effects/lose_game_scene.h"
+#include "ui/effects/lose_scene_player.h"
+#include "ui/hand/drag_tutorial.h"
+#include "ui/hand/hand_controller.h"
 #include "ui/loading.h"
 #include "ui/main_panel.h"
 #include "ui/mkui.h"
@@ -105,6 +114,15 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
   types.Register<MKUI>("MKUI");
   types.Register<MotionUI>("MotionUI");
   types.Register<MotionGroup>("MotionGroup");
+  types.Register<LoseGameScene>("LoseGameScene");
+  types.Register<LoseScenePlayer>("LoseScenePlayer");
+  types.Register<EffectManager>("EffectManager");
+  types.Register<EffectCues>("EffectCues");
+  types.Register<Emoji>("Emoji");
+  types.Register<HandController>("HandController");
+  types.Register<DragTutorial>("DragTutorial");
+  types.Register<HackGame>("HackGame");
+  types.Register<DebugPanelKey>("DebugPanelKey");
   types.Register<CameraFollow>("CameraFollow");
   types.Register<LevelController>("LevelController");
   types.Register<CrowdController>("CrowdController");

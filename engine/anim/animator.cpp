@@ -12,6 +12,13 @@
 namespace engine {
 
 void Animator::Awake() {
+  // What a component that woke earlier set or played stands; a later Awake starts over
+  const bool usedBeforeWaking = initialised_ && !awoken_;
+  awoken_ = true;
+  if (!usedBeforeWaking) Initialise();
+}
+
+void Animator::Initialise() {
   Transform& target = model ? *model : transform();
   restPosition_ = target.localPosition();
   restRotation_ = target.localRotation();
@@ -35,6 +42,7 @@ void Animator::Awake() {
 }
 
 Animator::Parameter* Animator::Find(std::string_view name, AnimatorParameterType type) {
+  if (!initialised_) Initialise();
   auto it = parameters_.find(name);
   if (it == parameters_.end() || it->second.type != type) {
     Log::Warning(fmt::format("Animator on '{}' has no parameter '{}' of that kind",
@@ -93,6 +101,7 @@ bool Animator::HasParameter(std::string_view name) const {
 }
 
 void Animator::Play(std::string_view stateName) {
+  if (!initialised_) Initialise();
   const AnimatorState* state = controller ? controller->FindState(stateName) : nullptr;
   if (!state) {
     Log::Warning(fmt::format("Animator on '{}' has no state '{}'", gameObject().name(), stateName));

@@ -62,6 +62,9 @@ class Animator : public Component {
   const Parameter* Find(std::string_view name, AnimatorParameterType type) const;
   bool Holds(const AnimatorCondition& condition) const;
   void TakeTransitions();
+  // Reads the rest pose, the parameters' defaults and the start state: at Awake, or earlier at
+  // the first use when a component that woke first sets a parameter or plays a state
+  void Initialise();
   void Enter(const AnimatorState& state);
   const AnimationClip* CurrentClip() const;
   void FireEvents(const AnimationClip& clip, float from, float to);
@@ -77,6 +80,7 @@ class Animator : public Component {
   glm::vec3 restPosition_{0.0f};
   glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   bool initialised_ = false;
+  bool awoken_ = false;
 };
 
 }  // namespace engine

@@ -114,6 +114,20 @@ MotionPose PoseAt(ClipMotion motion, float phase, const glm::quat& rest) {
       pose.turn = Pitch(5.0f * aim - 20.0f * kick);
       break;
     }
+    case ClipMotion::Panic:
+      // Two quick hops a cycle, leaning to the side it lands on
+      pose.offset.y = 0.18f * std::abs(std::sin(phase * glm::two_pi<float>() * 2.0f));
+      pose.turn = glm::angleAxis(glm::radians(14.0f * wave), kForward);
+      break;
+    case ClipMotion::Tremble:
+      // A fast shiver, crouched a little
+      pose.offset = {0.025f * std::sin(phase * glm::two_pi<float>() * 6.0f), -0.04f, 0.0f};
+      pose.turn = Pitch(-8.0f);
+      break;
+    case ClipMotion::Tumble:
+      pose.turn = glm::angleAxis(phase * glm::two_pi<float>(), kUp) *
+                  glm::angleAxis(phase * glm::two_pi<float>(), kRight);
+      break;
   }
   return pose;
 }

@@ -12,7 +12,8 @@ namespace engine {
 // firearm), each landing its blow half-way. Hover and TakeOff move a vehicle: a slow float, and
 // a climb that leaves the screen. Move blends between the clip's two authored poses (a plate
 // sinking, spikes rising). SlideOpen and SinkOpen open a door: its leaf slides aside along
-// its own x by a door's width, or sinks into the floor.
+// its own x by a door's width, or sinks into the floor. Panic hops from foot to foot, Tremble
+// shivers in place, and Tumble turns head over heels while spinning, as a body thrown into space.
 enum class ClipMotion {
   None = 0,
   Idle = 1,
@@ -29,6 +30,9 @@ enum class ClipMotion {
   Move = 12,
   SlideOpen = 13,
   SinkOpen = 14,
+  Panic = 15,
+  Tremble = 16,
+  Tumble = 17,
 };
 
 // An authored pose of a Move clip, relative to the model's rest pose

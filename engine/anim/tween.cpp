@@ -108,6 +108,19 @@ class Tween::ValueDriver final : public Tween::Driver {
   V end_;
 };
 
+class Tween::CustomDriver final : public Tween::Driver {
+ public:
+  CustomDriver(std::function<void()> capture, std::function<void(float)> apply)
+      : capture_(std::move(capture)), apply_(std::move(apply)) {}
+
+  void Capture() override { capture_(); }
+  void Apply(float progress) override { apply_(progress); }
+
+ private:
+  std::function<void()> capture_;
+  std::function<void(float)> apply_;
+};
+
 template <class F>
 bool Tween::Guarded(F&& callback) {
   try {
@@ -147,6 +160,12 @@ std::unique_ptr<Tween> Tween::MakeValue(std::function<glm::vec3()> getter,
 
 std::unique_ptr<Tween> Tween::MakeCall(float seconds, std::function<void()> callback) {
   return std::unique_ptr<Tween>(new Tween(seconds, nullptr, std::move(callback)));
+}
+
+std::unique_ptr<Tween> Tween::MakeCustom(std::function<void()> capture,
+                                         std::function<void(float)> apply, float duration) {
+  return std::unique_ptr<Tween>(new Tween(
+      duration, std::make_unique<CustomDriver>(std::move(capture), std::move(apply)), nullptr));
 }
 
 Tween& Tween::SetEase(Ease ease) {

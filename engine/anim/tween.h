@@ -67,6 +67,7 @@ class Tween {
   class Driver;
   template <class V>
   class ValueDriver;
+  class CustomDriver;
 
   Tween(float duration, std::unique_ptr<Driver> driver, std::function<void()> onTimeUp);
   static std::unique_ptr<Tween> MakeValue(std::function<float()> getter,
@@ -76,6 +77,9 @@ class Tween {
                                           std::function<void(glm::vec3)> setter, glm::vec3 endValue,
                                           float duration);
   static std::unique_ptr<Tween> MakeCall(float seconds, std::function<void()> callback);
+  // `capture` runs when the tween starts, `apply` with the eased progress at every step
+  static std::unique_ptr<Tween> MakeCustom(std::function<void()> capture,
+                                           std::function<void(float)> apply, float duration);
 
   void Advance(float scaledDelta, float unscaledDelta);
   bool Start();

@@ -1,6 +1,8 @@
 #include "engine/anim/tween_manager.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -34,6 +36,35 @@ Tween& TweenManager::To(std::function<float()> getter, std::function<void(float)
 Tween& TweenManager::To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
                         glm::vec3 endValue, float duration) {
   return Add(Tween::MakeValue(std::move(getter), std::move(setter), endValue, duration));
+}
+
+Tween& TweenManager::Path(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
+                          std::vector<glm::vec3> waypoints, float duration, PathOptions options) {
+  auto path = std::make_shared<std::optional<engine::Path>>();
+  auto capture = [path, getter = std::move(getter), waypoints = std::move(waypoints), options] {
+    path->emplace(getter(), waypoints, options);
+  };
+  auto apply = [path, setter = std::move(setter)](float progress) {
+    if (*path) setter((*path)->At(progress));
+  };
+  return Add(Tween::MakeCustom(std::move(capture), std::move(apply), duration));
+}
+
+Tween& TweenManager::Shake(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
+                           float duration, ShakeOptions options) {
+  struct State {
+    engine::Shake shake;
+    glm::vec3 applied{0.0f};
+  };
+  auto state = std::make_shared<State>(State{engine::Shake(duration, options)});
+  auto capture = [state] { state->applied = glm::vec3(0.0f); };
+  auto apply = [state, getter = std::move(getter), setter = std::move(setter)](float progress) {
+    const glm::vec3 offset = state->shake.Offset(progress);
+    setter(getter() + offset - state->applied);
+    state->applied = offset;
+  };
+  return Add(Tween::MakeCustom(std::move(capture), std::move(apply), duration))
+      .SetEase(Ease::Linear);
 }
 
 int TweenManager::Kill(const Object* target, bool complete) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/anim/path.h"
+#include "engine/anim/shake.h"
 #include "engine/anim/tween.h"
 
 namespace engine {
@@ -30,6 +32,14 @@ class TweenManager {
             float duration);
   Tween& To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
             glm::vec3 endValue, float duration);
+  // Along the waypoints from where the value is when the tween starts, at an even speed
+  Tween& Path(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
+              std::vector<glm::vec3> waypoints, float duration, PathOptions options = {});
+  // Adds the shake's offset to the value and takes it off again by the end; it moves the value
+  // by the change of offset at each step, so that another mover of the same value (a camera
+  // that follows) keeps its own motion. Linear unless eased otherwise.
+  Tween& Shake(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
+               float duration, ShakeOptions options = {});
 
   // Returns how many active tweens had this target
   int Kill(const Object* target, bool complete = false);

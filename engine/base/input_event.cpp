@@ -11,7 +11,7 @@ namespace {
 constexpr std::pair<std::string_view, Key> kNames[] = {
     {"W", Key::W},         {"A", Key::A},       {"S", Key::S},       {"D", Key::D},
     {"Up", Key::Up},       {"Down", Key::Down}, {"Left", Key::Left}, {"Right", Key::Right},
-    {"Space", Key::Space}, {"M", Key::M}};
+    {"Space", Key::Space}, {"M", Key::M},       {"F1", Key::F1}};
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {

@@ -1,5 +1,5 @@
 // What the window (or a script) reports as input: pointer presses, moves and releases from a
-// mouse or a finger alike, in screen pixels with y down, the movement keys and Space, and typed
+// mouse or a finger alike, in screen pixels with y down, the movement keys, Space and F1, and typed
 // text.
 #pragma once
 
@@ -28,7 +28,7 @@ struct TextInputEvent {
   std::string text;
 };
 
-enum class Key { W, A, S, D, Up, Down, Left, Right, Space, M };
+enum class Key { W, A, S, D, Up, Down, Left, Right, Space, M, F1 };
 
 // "W", "a", "Up", "left", "space", ...; nullopt for any other name
 std::optional<Key> KeyFromName(std::string_view name);

@@ -4,6 +4,7 @@
 
 #include "engine/physics/physics_world.h"
 #include "engine/platform/keyboard.h"
+#include "engine/platform/pointer.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/object_world.h"
 
@@ -27,6 +28,7 @@ std::optional<glm::vec2> SteeringOf(Key key) {
       return glm::vec2(1.0f, 0.0f);
     case Key::Space:
     case Key::M:
+    case Key::F1:
       return std::nullopt;
   }
   return std::nullopt;
@@ -39,6 +41,7 @@ InputRouter::InputRouter(ObjectWorld& world)
 
 void InputRouter::HandlePointer(const PointerEvent& event) {
   ForgetLostJoystick();
+  if (auto* pointer = world_.service<Pointer>()) pointer->Handle(event);
   switch (event.phase) {
     case PointerPhase::Down: {
       if (ui_.PointerDown(event) || objects_.PointerDown(event) || owner_ != Owner::None) return;

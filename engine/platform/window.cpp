@@ -33,13 +33,15 @@ std::optional<Key> KeyFromScancode(SDL_Scancode code) {
       return Key::Space;
     case SDL_SCANCODE_M:
       return Key::M;
+    case SDL_SCANCODE_F1:
+      return Key::F1;
     default:
       return std::nullopt;
   }
 }
 
-constexpr Key kAllKeys[] = {Key::W,    Key::A,    Key::S,     Key::D,     Key::Up,
-                            Key::Down, Key::Left, Key::Right, Key::Space, Key::M};
+constexpr Key kAllKeys[] = {Key::W,    Key::A,     Key::S,     Key::D, Key::Up, Key::Down,
+                            Key::Left, Key::Right, Key::Space, Key::M, Key::F1};
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_elements.h"
+#include "engine/ui/ui_shadow.h"
 #include "engine/ui/virtual_joystick.h"
 
 namespace engine {
@@ -72,6 +73,13 @@ std::vector<UiBatch> BuildUiDrawList(const ObjectWorld& world) {
     auto tint = tints.find(element.graphic);
     glm::vec4 color = tint == tints.end() ? glm::vec4(1.0f) : tint->second;
     color.a *= element.group.alpha;
+    if (const auto* shadow = element.graphic->GetComponent<UIShadow>();
+        shadow && shadow->enabled()) {
+      const glm::vec2 shift = shadow->effectDistance * space.scale * glm::vec2(scale, -scale);
+      UiMesh shade(offset + shift, factor, color * shadow->effectColor, scale);
+      ObjectWorld::Invoke([&] { source->PopulateMesh(shade, element.layout.rect); });
+      Append(batches, shade);
+    }
     UiMesh mesh(offset, factor, color, scale);
     ObjectWorld::Invoke([&] { source->PopulateMesh(mesh, element.layout.rect); });
     Append(batches, mesh);

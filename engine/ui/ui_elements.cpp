@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_particle_renderer.h"
 
 namespace engine {
 namespace {
@@ -49,6 +50,7 @@ std::vector<UiElement> CollectUiElements(const ObjectWorld& world) {
 bool IsRaycastTarget(const Graphic& graphic) {
   if (const auto* image = dynamic_cast<const UIImage*>(&graphic)) return image->raycastTarget;
   if (const auto* text = dynamic_cast<const Text*>(&graphic)) return text->raycastTarget;
+  if (dynamic_cast<const UIParticleRenderer*>(&graphic)) return false;
   return true;
 }
 

@@ -9,6 +9,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_particle_renderer.h"
+#include "engine/ui/ui_shadow.h"
 #include "engine/ui/ui_view.h"
 
 namespace engine {
@@ -23,6 +25,8 @@ void RegisterUiTypes(TypeRegistry& types) {
   types.Register<Slider>("Slider");
   types.Register<InputField>("InputField");
   types.Register<UIView>("UIView");
+  types.Register<UIShadow>("Shadow");
+  types.Register<UIParticleRenderer>("UIParticleRenderer");
 }
 
 }  // namespace engine

@@ -544,3 +544,28 @@ TEST_F(GameRunnerTest, ABadLevelFileStopsTheStartNamingTheFileAndTheProblem) {
 }
 
 }  // namespace
+
+TEST_F(GameRunnerTest, TheDebugPanelIsOpenedByTheDebugOptionOrF1AndScriptsTapItsControls) {
+  struct Case {
+    const char* script;
+    bool debug;
+    // The level after the run, from level 1
+    int level;
+  };
+  const Case cases[] = {
+      {"tap HackGame/Next\nwait 0.2\nquit\n", false, 1},
+      {"tap HackGame/Next\nwait 0.2\nquit\n", true, 2},
+      {"key F1\nwait 0.1\nkeyup F1\ntap HackGame/Next\nwait 0.2\nquit\n", false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Store(RecordAt(1));
+    app::Options options = Scripted(c.script);
+    options.debug = c.debug;
+    engine::LogCapture log;
+    ASSERT_EQ(Play(options), 0);
+    EXPECT_EQ(State()["level"], c.level);
+    // A tap on the closed panel is the script's error line
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), c.level == 1 ? 1 : 0);
+  }
+}

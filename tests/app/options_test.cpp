@@ -66,4 +66,16 @@ TEST(OptionsTest, GoodValuesAndHelpDoNotFail) {
   EXPECT_NE(text.find("--frames"), std::string::npos);
 }
 
+TEST(OptionsTest, DebugOpensTheDebugPanelOnlyWhenGiven) {
+  for (bool given : {false, true}) {
+    std::vector<const char*> arguments{"crew-escape", "--headless"};
+    if (given) arguments.push_back("--debug");
+    int exitCode = -1;
+    auto options =
+        app::ParseOptions(static_cast<int>(arguments.size()), arguments.data(), exitCode);
+    ASSERT_TRUE(options.has_value());
+    EXPECT_EQ(options->debug, given);
+  }
+}
+
 }  // namespace

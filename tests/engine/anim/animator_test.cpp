@@ -133,6 +133,21 @@ TEST_F(AnimatorTest, AMessageThatChangesStateStopsTheRestOfTheClip) {
   EXPECT_EQ(animator_->CurrentStateName(), "Idle");
 }
 
+TEST_F(AnimatorTest, WhatAComponentThatWokeFirstSetOrPlayedStandsWhenTheAnimatorWakes) {
+  // As a scene's root component playing states on its children's animators in its own Awake
+  GameObject& object = world_.CreateGameObject("Sleeper");
+  object.SetActive(false);
+  auto& sleeper = object.AddComponent<Animator>();
+  sleeper.controller = &controller_;
+  sleeper.SetFloat("value_weapon", 0.2f);
+  sleeper.Play("Run");
+  object.SetActive(true);
+  EXPECT_FLOAT_EQ(sleeper.GetFloat("value_weapon"), 0.2f);
+  EXPECT_EQ(sleeper.CurrentStateName(), "Run");
+  sleeper.Awake();
+  EXPECT_EQ(sleeper.CurrentStateName(), "Idle") << "a later wake starts over";
+}
+
 TEST_F(AnimatorTest, ALungeLeansInAlongTheModelsFacingThenSnapsBackFaster) {
   Transform& model = animator_->transform();
   const glm::quat rest = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));

@@ -1,6 +1,6 @@
 // Tests for what the UI gives the renderer, without GL: batches in drawing order by texture,
 // control tints and group fades in the colours, screen pixel positions, nine-slice geometry and
-// the joystick overlay.
+// the joystick overlay, drop shadows and particles on the canvas.
 #include "engine/ui/ui_draw_list.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "engine/render/image.h"
 #include "engine/render/null_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -20,7 +21,10 @@
 #include "engine/ui/font.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_elements.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_particle_renderer.h"
+#include "engine/ui/ui_shadow.h"
 #include "engine/ui/virtual_joystick.h"
 #include "engine/world.h"
 
@@ -261,6 +265,48 @@ TEST_F(UiDrawListTest, AHeldJoystickIsDrawnLastOverTheUi) {
   EXPECT_GT(ring.shape.w, 0.0f);
   EXPECT_FLOAT_EQ(ring.shape.x, joystick.radius);
   EXPECT_GT(ring.color.r + ring.color.g + ring.color.b, 2.5f) << "a white ring around it";
+}
+
+TEST_F(UiDrawListTest, AShadowDrawsTheGraphicFirstMovedAndTintedAndOnlyWhileEnabled) {
+  UIImage& image = AddImage("Hand", {0, 0, 100, 100}, {1.0f, 1.0f, 1.0f, 0.8f});
+  auto& shadow = image.gameObject().AddComponent<UIShadow>();
+  shadow.effectColor = {0.0f, 0.0f, 0.0f, 0.5f};
+  shadow.effectDistance = {10.0f, -20.0f};
+  std::vector<UiBatch> batches = BuildUiDrawList(*world_);
+  ASSERT_EQ(batches.size(), 1u);
+  ASSERT_EQ(batches[0].vertices.size(), 12u);
+  const UiVertex& under = batches[0].vertices[0];
+  const UiVertex& over = batches[0].vertices[6];
+  // Half a pixel a canvas unit, and y turns downwards on the screen
+  EXPECT_FLOAT_EQ(under.position.x - over.position.x, 5.0f);
+  EXPECT_FLOAT_EQ(under.position.y - over.position.y, 10.0f);
+  EXPECT_EQ(under.color, glm::vec4(0.0f, 0.0f, 0.0f, 0.4f));
+  EXPECT_EQ(over.color, image.color);
+  shadow.SetEnabled(false);
+  EXPECT_EQ(BuildUiDrawList(*world_)[0].vertices.size(), 6u);
+}
+
+TEST_F(UiDrawListTest, ParticlesOnTheCanvasAreRoundDotsAroundTheirObjectAndTakeNoPresses) {
+  GameObject& object = Place("Click", {200, 400, 0, 0});
+  auto& particles = object.AddComponent<ParticleSystem>();
+  particles.playOnAwake = false;
+  particles.startSpeed = 0.0f;
+  particles.startSize = 20.0f;
+  particles.fadeOut = false;
+  auto& dots = object.AddComponent<UIParticleRenderer>();
+  object.transform().SetPosition({50.0f, 60.0f, 0.0f});
+  particles.Emit(2);
+  std::vector<UiBatch> batches = BuildUiDrawList(*world_);
+  ASSERT_EQ(batches.size(), 1u);
+  ASSERT_EQ(batches[0].vertices.size(), 12u);
+  for (const UiVertex& corner : batches[0].vertices) {
+    // Within half a dot (and the pixel a rounded quad adds for its smooth edge) of the object's
+    // pivot at canvas (200, 400): pixels (100, 760)
+    EXPECT_NEAR(corner.position.x, 100.0f, 6.0f + 1e-3f);
+    EXPECT_NEAR(corner.position.y, 760.0f, 6.0f + 1e-3f);
+    EXPECT_GT(corner.shape.z, 0.0f) << "rounded";
+  }
+  EXPECT_FALSE(IsRaycastTarget(dots));
 }
 
 }  // namespace

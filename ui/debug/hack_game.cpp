@@ -1,0 +1,51 @@
+#include "ui/debug/hack_game.h"
+
+#include <charconv>
+
+#include "game/game_controller.h"
+#include "game/game_manager.h"
+
+namespace {
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+}  // namespace
+
+std::optional<int32_t> ParseLevelInput(std::string_view text) {
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  // from_chars takes a minus but no plus
+  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+  int32_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value, 10);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+void HackGame::OnClickRetry() {
+  if (auto controller = GameController::Instance()) controller->LoadLevel();
+}
+
+void HackGame::OnClickPrev() {
+  if (auto controller = GameController::Instance()) controller->Prev();
+}
+
+void HackGame::OnClickNext() {
+  if (auto controller = GameController::Instance()) controller->NextLevel();
+}
+
+void HackGame::OnClickLoadLevel() {
+  if (!inputLevel) return;
+  auto delta = ParseLevelInput(inputLevel->text());
+  if (!delta) return;
+  if (auto controller = GameController::Instance()) controller->LoadLevel(*delta);
+}
+
+void HackGame::AddGold() {
+  if (auto manager = GameManager::Instance(); manager && manager->PlayerProfile) {
+    manager->PlayerProfile->ResourceProfile.ChangeGold(kGold);
+  }
+}

@@ -1,0 +1,5 @@
+#include "ui/effects/effect_cues.h"
+
+void EffectCues::Start() {
+  if (effects) effects->PlayEffLevel();
+}

@@ -1,0 +1,72 @@
+#include "ui/hand/drag_tutorial.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/renderer.h"
+#include "engine/world.h"
+#include "game/game_controller.h"
+#include "game/game_enums.h"
+#include "game/game_manager.h"
+#include "ui/hand/hand_controller.h"
+
+void DragTutorial::Start() {
+  engine::Ref<DragTutorial> self(this);
+  subscription_ =
+      engine::MessageBroker::Default().Subscribe<StateScene>([self](const StateScene& state) {
+        if (!self) return;
+        self->End();
+        if (state == StateScene::GamePlay) self->Begin();
+      });
+}
+
+void DragTutorial::OnDestroy() {
+  subscription_.Dispose();
+}
+
+void DragTutorial::Begin() {
+  auto manager = GameManager::Instance();
+  if (learnt_ || !manager || !manager->PlayerProfile ||
+      manager->PlayerProfile->ResourceProfile.Level != level)
+    return;
+  auto hand = HandController::Instance();
+  if (!hand) return;
+  hand->ShowHand(PressPoint(), handType);
+  hand->SetHandShadow(true);
+  teaching_ = true;
+  shownAt_ = time().time;
+}
+
+void DragTutorial::End() {
+  if (!teaching_) return;
+  teaching_ = false;
+  if (auto hand = HandController::Instance()) {
+    hand->StopHandClick();
+    hand->isShowHand = false;
+  }
+}
+
+void DragTutorial::Update() {
+  if (!teaching_) return;
+  auto controller = GameController::Instance();
+  if (controller && controller->IsJoystickMove) {
+    learnt_ = true;
+    End();
+    return;
+  }
+  auto hand = HandController::Instance();
+  if (!hand) return;
+  // In step with the hand's tap loop: still while the finger is up, sliding while it is down
+  const float cycle = HandController::kLoopUpSeconds + HandController::kLoopDownSeconds;
+  const float phase = static_cast<float>(std::fmod(time().time - shownAt_, cycle));
+  const float down = std::clamp(
+      (phase - HandController::kLoopUpSeconds) / HandController::kLoopDownSeconds, 0.0f, 1.0f);
+  const float slide = 1.0f - (1.0f - down) * (1.0f - down);
+  const glm::vec2 screen = engine::Renderer::ScreenSizeOf(objectWorld());
+  hand->UpdateHandPos(PressPoint() - glm::vec2(0.0f, dragShare * screen.y * slide));
+}
+
+glm::vec2 DragTutorial::PressPoint() const {
+  const glm::vec2 screen = engine::Renderer::ScreenSizeOf(objectWorld());
+  return pressAt * screen;
+}
