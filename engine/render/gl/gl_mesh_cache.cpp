@@ -44,7 +44,8 @@ void GlMeshCache::Upload(const Mesh& mesh, GpuMesh& copy, GlState& state) {
   const auto& positions = mesh.vertices();
   staging_.resize(positions.size() * kVertexFloats);
   for (size_t i = 0; i < positions.size(); ++i) {
-    const glm::vec3 normal = mesh.normals().empty() ? glm::vec3(0.0f, 1.0f, 0.0f) : mesh.normals()[i];
+    const glm::vec3 normal =
+        mesh.normals().empty() ? glm::vec3(0.0f, 1.0f, 0.0f) : mesh.normals()[i];
     const glm::vec2 uv = mesh.uv().empty() ? glm::vec2(0.0f) : mesh.uv()[i];
     float* out = &staging_[i * kVertexFloats];
     out[0] = positions[i].x;

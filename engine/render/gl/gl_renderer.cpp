@@ -247,7 +247,8 @@ void GlRenderer::Collect(ObjectWorld& world, const Camera& camera, const View& v
     const float centerDepth = depthOf(item.bounds.center);
     const size_t slots = std::max<size_t>(1, renderer.materials.size());
     for (size_t slot = 0; slot < slots; ++slot) {
-      const Material* material = slot < renderer.materials.size() ? renderer.materials[slot] : nullptr;
+      const Material* material =
+          slot < renderer.materials.size() ? renderer.materials[slot] : nullptr;
       const Material& look = material ? *material : plainMaterial_;
       GlMeshBatch::Draw draw;
       draw.mesh = item.mesh;
@@ -260,8 +261,8 @@ void GlRenderer::Collect(ObjectWorld& world, const Camera& camera, const View& v
       draw.instance.normalMatrix = normalMatrix;
       draw.instance.color = look.color;
       draw.instance.uvTransform = glm::vec4(look.textureScale, look.textureOffset);
-      draw.instance.flags = glm::vec2(look.lit ? 1.0f : 0.0f,
-                                      view.shadows && renderer.receiveShadows ? 1.0f : 0.0f);
+      draw.instance.flags =
+          glm::vec2(look.lit ? 1.0f : 0.0f, view.shadows && renderer.receiveShadows ? 1.0f : 0.0f);
       if (material && material->transparent) {
         Transparent& waiting = transparent_.emplace_back();
         waiting.depth = centerDepth;
@@ -319,9 +320,10 @@ void GlRenderer::CollectLinesAndParticles(ObjectWorld& world, const Camera& came
   }
   // In the order they came where depths tie; std::stable_sort would take a buffer from the heap
   for (size_t i = 0; i < transparent_.size(); ++i) transparent_[i].order = static_cast<int>(i);
-  std::sort(transparent_.begin(), transparent_.end(), [](const Transparent& a, const Transparent& b) {
-    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
-  });
+  std::sort(transparent_.begin(), transparent_.end(),
+            [](const Transparent& a, const Transparent& b) {
+              return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+            });
 }
 
 void GlRenderer::UploadInstances() {
@@ -337,8 +339,8 @@ void GlRenderer::UploadInstances() {
     instances_.push_back(item.mesh.instance);
   }
   // The shadow map is kept while its casters and the light stand still
-  uint64_t contents = Digest(14695981039346656037ull, instances_.data(),
-                             casters * sizeof(MeshInstance));
+  uint64_t contents =
+      Digest(14695981039346656037ull, instances_.data(), casters * sizeof(MeshInstance));
   for (const GlMeshBatch::Group& group : shadowCasters_.groups()) {
     contents = Digest(contents, &group.mesh->id, sizeof(group.mesh->id));
     contents = Digest(contents, &group.mesh->version, sizeof(group.mesh->version));
@@ -431,7 +433,8 @@ void GlRenderer::UseDynamicProgram(ObjectWorld& world, const View& view, bool ro
 void GlRenderer::AddLine(const LineRenderer& line, const View& view) {
   linePoints_.clear();
   for (glm::vec3 position : line.positions) {
-    linePoints_.push_back(line.useWorldSpace ? position : line.transform().TransformPoint(position));
+    linePoints_.push_back(line.useWorldSpace ? position
+                                             : line.transform().TransformPoint(position));
   }
   const std::vector<glm::vec3>& points = linePoints_;
   if (points.size() < 2 || line.width <= 0.0f) return;

@@ -9,8 +9,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/base/log.h"
-#include "engine/render/gl/gl_state.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/gl_state.h"
 #include "engine/scene/transform.h"
 
 namespace engine {

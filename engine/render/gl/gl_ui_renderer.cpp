@@ -119,8 +119,8 @@ unsigned GlUiRenderer::FontTexture(const FontAtlas& atlas) {
   return texture;
 }
 
-void GlUiRenderer::Draw(const std::vector<UiBatch>& batches, glm::ivec2 screenSize,
-                        GlState& state, GlTextureCache& textures, const Resources& resources) {
+void GlUiRenderer::Draw(const std::vector<UiBatch>& batches, glm::ivec2 screenSize, GlState& state,
+                        GlTextureCache& textures, const Resources& resources) {
   if (batches.empty()) return;
   vertices_.clear();
   for (const UiBatch& batch : batches) {
