@@ -4,12 +4,14 @@
 // swap, the renderer's draw calls, state changes and triangles, and the heap allocations per
 // frame once the renderer is warm (0 is the goal: a steady frame allocates nothing).
 //
-// Run under the software rasteriser as docs/performance.md says; the figures of one run compare
+// A frame is a world step, which brings the moved transforms up to date and draws. Run under
+// the software rasteriser as docs/performance.md says; the figures of one run compare
 // with each other only.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 
@@ -83,6 +85,7 @@ void BM_CrowdSceneFrame(benchmark::State& state) {
   }
   world.SetRenderer(&renderer);
   Mesh* fan = nullptr;
+  Transform* lead = nullptr;
   {
     World::BuildScope scope(world);
     GameObject& eye = world.CreateGameObject("Camera");
@@ -105,6 +108,7 @@ void BM_CrowdSceneFrame(benchmark::State& state) {
       GameObject& crewmate = world.CreateGameObject("Crewmate");
       crewmate.transform().SetPosition({(i % 10) * 1.6f - 7.2f, 0.0f, (i / 10) * 1.6f - 14.0f});
       Transform* root = &crewmate.transform();
+      if (i == 55) lead = root;
       AddShape(world, PrimitiveType::Capsule, {0.0f, 0.75f, 0.0f}, {0.7f, 0.5f, 0.7f}, body, root);
       AddShape(world, PrimitiveType::Sphere, {0.0f, 1.0f, 0.3f}, {0.5f, 0.3f, 0.2f}, visor, root);
       AddShape(world, PrimitiveType::Box, {0.0f, 0.8f, -0.35f}, {0.4f, 0.5f, 0.2f}, body, root);
@@ -128,22 +132,26 @@ void BM_CrowdSceneFrame(benchmark::State& state) {
     coneRenderer.castShadows = false;
   }
   float angle = 0.0f;
-  auto frame = [&] {
-    // The cone sweeps: its mesh changes every frame, and so does the shadow-casting crowd's lead
+  // The cone sweeps, its mesh changing every frame, and a crewmate in view turns, so that the
+  // shadow map is drawn every frame
+  auto move = [&] {
     BuildFan(*fan, 90, angle += 1.0f);
-    renderer.Render(world);
-    window.Present();
+    lead->SetRotation(glm::quat(glm::vec3(0.0f, glm::radians(angle), 0.0f)));
   };
-  for (int i = 0; i < 30; ++i) frame();
+  for (int i = 0; i < 30; ++i) {
+    move();
+    world.Step(1.0f / 60.0f);
+    window.Present();
+  }
   size_t allocations = 0;
   long long frames = 0;
   RenderStats stats;
   for (auto _ : state) {
     state.PauseTiming();
-    BuildFan(*fan, 90, angle += 1.0f);
+    move();
     const size_t before = bench::Allocations();
     state.ResumeTiming();
-    renderer.Render(world);
+    world.Step(1.0f / 60.0f);
     window.Present();
     state.PauseTiming();
     allocations += bench::Allocations() - before;
