@@ -236,7 +236,9 @@ void GlRenderer::Collect(ObjectWorld& world, const Camera& camera, const View& v
         (!boundedShadows ||
          cameraFrustum.Intersects(ShadowVolume(item.bounds, lightForward, groundY)))) {
       GlMeshBatch::Draw caster;
-      caster.mesh = item.mesh;
+      const Mesh* proxy = renderer.mesh()->shadowProxy();
+      const GpuMesh* proxyCopy = proxy ? meshes_.Get(*proxy, frame_, state_) : nullptr;
+      caster.mesh = proxyCopy && proxyCopy->indexCount > 0 ? proxyCopy : item.mesh;
       caster.mirrored = mirrored;
       caster.instance.model = lightViewProjection * model;
       shadowCasters_.Add(caster);
