@@ -223,6 +223,7 @@ void GameRunner::Step(bool draw) {
     input_->Update();
     world_->Step(static_cast<float>(kStep), draw);
     if (draw) ++drawnFrames_;
+    if (draw && options_.stats) renderStats_.push_back(renderer_->LastFrameStats());
   }
   // Counted in the runner's steps, so a wait ends while the game is paused too
   if (script_ && gameSceneLoaded_) script_->Step(static_cast<double>(steps_) * kStep);
@@ -263,7 +264,10 @@ void GameRunner::RunWindowed(engine::Window& window) {
       Step(i == due - 1);
       next += step;
     }
-    if (drawnFrames_ > drawn) window.Present();
+    if (drawnFrames_ > drawn) {
+      window.Present();
+      if (options_.stats) displayedMilliseconds_.push_back(SecondsSince(now) * 1000.0);
+    }
     // What comes in now reaches the world before its next step, where a script's input does
     window.PollEvents(handlers);
   }
@@ -317,21 +321,71 @@ void GameRunner::UseRenderer(engine::Renderer* renderer) {
   world_->SetRenderer(renderer);
 }
 
+namespace {
+
+// The value at share `p` of the sorted values, 0 for none
+template <class T>
+T Percentile(const std::vector<T>& sorted, double p) {
+  if (sorted.empty()) return T{};
+  return sorted[static_cast<size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5)];
+}
+
+template <class T>
+double Mean(const std::vector<T>& values) {
+  double sum = 0.0;
+  for (T value : values) sum += static_cast<double>(value);
+  return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
+}
+
+// One figure of every drawn frame
+std::vector<long long> Figures(const std::vector<engine::RenderStats>& frames,
+                               long long (*figure)(const engine::RenderStats&)) {
+  std::vector<long long> values;
+  values.reserve(frames.size());
+  for (const engine::RenderStats& frame : frames) values.push_back(figure(frame));
+  return values;
+}
+
+// "mean M, p50 A, p99 B"
+std::string Spread(std::vector<long long> values) {
+  std::sort(values.begin(), values.end());
+  return fmt::format("mean {:.1f}, p50 {}, p99 {}", Mean(values), Percentile(values, 0.5),
+                     Percentile(values, 0.99));
+}
+
+}  // namespace
+
 void GameRunner::PrintStats() const {
   std::vector<double> sorted = stepMilliseconds_;
   std::sort(sorted.begin(), sorted.end());
-  auto percentile = [&sorted](double p) {
-    if (sorted.empty()) return 0.0;
-    size_t index = static_cast<size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
-    return sorted[index];
-  };
   fmt::print("frames: {}\nsimulated: {:.3f} s\nwall: {:.3f} s\n", world_->time().frameCount,
              world_->time().time, wallSeconds_);
   if (!options_.headless) {
     fmt::print("drawn: {}\nsteps dropped after slow frames: {}\n", drawnFrames_, droppedSteps_);
   }
-  fmt::print("frame ms: p50 {:.3f}, p90 {:.3f}, p99 {:.3f}, max {:.3f}\n", percentile(0.5),
-             percentile(0.9), percentile(0.99), sorted.empty() ? 0.0 : sorted.back());
+  fmt::print("frame ms: p50 {:.3f}, p90 {:.3f}, p99 {:.3f}, max {:.3f}\n", Percentile(sorted, 0.5),
+             Percentile(sorted, 0.9), Percentile(sorted, 0.99),
+             sorted.empty() ? 0.0 : sorted.back());
+  if (options_.headless) return;
+  std::vector<double> displayed = displayedMilliseconds_;
+  std::sort(displayed.begin(), displayed.end());
+  fmt::print("displayed frame ms: mean {:.3f}, p50 {:.3f}, p99 {:.3f}\n", Mean(displayed),
+             Percentile(displayed, 0.5), Percentile(displayed, 0.99));
+  using Stats = engine::RenderStats;
+  const auto& frames = renderStats_;
+  fmt::print("draw calls: {}\n",
+             Spread(Figures(frames, [](const Stats& s) { return s.drawCalls; })));
+  fmt::print("state changes: {}\n",
+             Spread(Figures(frames, [](const Stats& s) { return s.stateChanges(); })));
+  fmt::print(
+      "state changes by kind (mean): programs {:.1f}, textures {:.1f}, vertex arrays {:.1f}, "
+      "blending {:.1f}\n",
+      Mean(Figures(frames, [](const Stats& s) { return s.programBinds; })),
+      Mean(Figures(frames, [](const Stats& s) { return s.textureBinds; })),
+      Mean(Figures(frames, [](const Stats& s) { return s.vertexArrayBinds; })),
+      Mean(Figures(frames, [](const Stats& s) { return s.blendChanges; })));
+  fmt::print("triangles: {}\n",
+             Spread(Figures(frames, [](const Stats& s) { return s.triangles; })));
 }
 
 }  // namespace app

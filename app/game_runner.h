@@ -98,6 +98,10 @@ class GameRunner {
   bool onMainScreen_ = false;
   engine::Subscription sceneState_;
   std::vector<double> stepMilliseconds_;
+  // Per drawn frame, for --stats in a window: what the renderer drew, and the whole displayed
+  // frame's time (its steps, the drawing and the swap)
+  std::vector<engine::RenderStats> renderStats_;
+  std::vector<double> displayedMilliseconds_;
   long long drawnFrames_ = 0;
   // Steps a slow window dropped beyond its catch-up
   long long droppedSteps_ = 0;

@@ -51,12 +51,19 @@ Camera* Camera::Main(const ObjectWorld& world) {
 
 std::vector<Camera*> Camera::DrawOrder(const ObjectWorld& world) {
   std::vector<Camera*> cameras;
-  for (Camera* camera : world.FindObjectsOfType<Camera>()) {
-    if (camera->enabled()) cameras.push_back(camera);
-  }
-  std::stable_sort(cameras.begin(), cameras.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  DrawOrder(world, cameras);
   return cameras;
+}
+
+void Camera::DrawOrder(const ObjectWorld& world, std::vector<Camera*>& cameras) {
+  world.FindObjectsOfType(cameras);
+  std::erase_if(cameras, [](const Camera* camera) { return !camera->enabled(); });
+  // Insertion sort is stable and, unlike std::stable_sort, needs no buffer
+  for (size_t i = 1; i < cameras.size(); ++i) {
+    for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j) {
+      std::swap(cameras[j], cameras[j - 1]);
+    }
+  }
 }
 
 glm::vec2 Camera::pixelSize() const {

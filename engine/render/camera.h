@@ -47,6 +47,8 @@ class Camera : public Component {
   // The world's enabled cameras of active objects, lowest depth first (creation order breaks
   // ties): the order they draw in
   static std::vector<Camera*> DrawOrder(const ObjectWorld& world);
+  // The same into `cameras`, emptied first
+  static void DrawOrder(const ObjectWorld& world, std::vector<Camera*>& cameras);
 
   bool Sees(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u); }
 

@@ -26,6 +26,8 @@ class Mesh : public Asset {
   Mesh();
 
   static std::unique_ptr<Mesh> CreatePrimitive(PrimitiveType type);
+  // A coarser copy of a round primitive for drawing shadows, null for the flat-sided ones
+  static std::unique_ptr<Mesh> CreateShadowProxy(PrimitiveType type);
   static std::string_view PrimitiveName(PrimitiveType type);
   static constexpr PrimitiveType kPrimitives[] = {PrimitiveType::Box, PrimitiveType::Sphere,
                                                   PrimitiveType::Capsule, PrimitiveType::Cylinder,
@@ -68,6 +70,14 @@ class Mesh : public Asset {
   // Changes whenever the arrays change, so renderers know to upload them again
   uint64_t version() const { return version_; }
 
+  // What a renderer may draw in this mesh's place into a shadow map, where the filter blurs
+  // the difference; forgotten once the arrays change
+  const Mesh* shadowProxy() const { return proxyVersion_ == version_ ? shadowProxy_ : nullptr; }
+  void SetShadowProxy(const Mesh* proxy) {
+    shadowProxy_ = proxy;
+    proxyVersion_ = version_;
+  }
+
  private:
   std::vector<glm::vec3> vertices_;
   std::vector<glm::vec3> normals_;
@@ -76,6 +86,8 @@ class Mesh : public Asset {
   Bounds bounds_;
   uint64_t id_;
   uint64_t version_ = 0;
+  const Mesh* shadowProxy_ = nullptr;
+  uint64_t proxyVersion_ = 0;
 };
 
 }  // namespace engine

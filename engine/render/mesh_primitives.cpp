@@ -9,8 +9,15 @@
 namespace engine {
 namespace {
 
-constexpr int kSegments = 24;
-constexpr int kRings = 16;
+// Steps around the y axis and rings of latitude of the round shapes
+struct Detail {
+  int segments;
+  int rings;
+};
+constexpr Detail kFine{24, 16};
+// For shadow casters: half as fine, which the shadow filter's blur hides (a chord strays from
+// the round shape by at most 1.7 % of the radius)
+constexpr Detail kCoarse{12, 8};
 
 class MeshBuilder {
  public:
@@ -66,23 +73,24 @@ struct Ring {
 };
 
 // Rings of latitude from the top pole down, joined into a closed body of revolution about y
-void RingBody(MeshBuilder& builder, const std::vector<Ring>& rings, float halfHeight) {
+void RingBody(MeshBuilder& builder, const std::vector<Ring>& rings, float halfHeight,
+              int segments) {
   uint32_t first = builder.next();
   for (const Ring& ring : rings) {
-    for (int j = 0; j <= kSegments; ++j) {
-      float azimuth = glm::two_pi<float>() * static_cast<float>(j) / kSegments;
+    for (int j = 0; j <= segments; ++j) {
+      float azimuth = glm::two_pi<float>() * static_cast<float>(j) / segments;
       glm::vec3 direction(std::sin(ring.polar) * std::cos(azimuth), std::cos(ring.polar),
                           std::sin(ring.polar) * std::sin(azimuth));
       glm::vec3 position = 0.5f * direction + glm::vec3(0.0f, ring.height, 0.0f);
       builder.Vertex(
           position, direction,
-          {static_cast<float>(j) / kSegments, (position.y + halfHeight) / (2.0f * halfHeight)});
+          {static_cast<float>(j) / segments, (position.y + halfHeight) / (2.0f * halfHeight)});
     }
   }
-  const uint32_t row = kSegments + 1;
+  const uint32_t row = segments + 1;
   const size_t last = rings.size() - 1;
   for (size_t r = 0; r < last; ++r) {
-    for (uint32_t j = 0; j < kSegments; ++j) {
+    for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
       uint32_t a = first + static_cast<uint32_t>(r) * row + j, b = a + 1;
       uint32_t c = a + row, d = c + 1;
       // Next to a pole one of the two triangles would have no area
@@ -92,43 +100,45 @@ void RingBody(MeshBuilder& builder, const std::vector<Ring>& rings, float halfHe
   }
 }
 
-std::unique_ptr<Mesh> Sphere() {
+std::unique_ptr<Mesh> Sphere(Detail detail) {
   MeshBuilder builder;
   std::vector<Ring> rings;
-  for (int i = 0; i <= kRings; ++i) rings.push_back({glm::pi<float>() * i / kRings, 0.0f});
-  RingBody(builder, rings, 0.5f);
+  const int ringCount = detail.rings;
+  for (int i = 0; i <= ringCount; ++i) rings.push_back({glm::pi<float>() * i / ringCount, 0.0f});
+  RingBody(builder, rings, 0.5f, detail.segments);
   return builder.Finish(PrimitiveType::Sphere);
 }
 
-std::unique_ptr<Mesh> Capsule() {
+std::unique_ptr<Mesh> Capsule(Detail detail) {
   MeshBuilder builder;
   std::vector<Ring> rings;
-  const int half = kRings / 2;
+  const int half = detail.rings / 2;
   // Two hemispheres half a unit up and down; the band between their equators is the side
   for (int i = 0; i <= half; ++i) rings.push_back({glm::half_pi<float>() * i / half, 0.5f});
   for (int i = 0; i <= half; ++i) {
     rings.push_back({glm::half_pi<float>() * (1.0f + static_cast<float>(i) / half), -0.5f});
   }
-  RingBody(builder, rings, 1.0f);
+  RingBody(builder, rings, 1.0f, detail.segments);
   return builder.Finish(PrimitiveType::Capsule);
 }
 
-std::unique_ptr<Mesh> Cylinder() {
+std::unique_ptr<Mesh> Cylinder(Detail detail) {
   MeshBuilder builder;
-  auto rim = [](int j) {
-    float azimuth = glm::two_pi<float>() * static_cast<float>(j) / kSegments;
+  const int segments = detail.segments;
+  auto rim = [segments](int j) {
+    float azimuth = glm::two_pi<float>() * static_cast<float>(j) / segments;
     return glm::vec2(std::cos(azimuth), std::sin(azimuth));
   };
   uint32_t side = builder.next();
   for (float y : {1.0f, -1.0f}) {
-    for (int j = 0; j <= kSegments; ++j) {
+    for (int j = 0; j <= segments; ++j) {
       glm::vec2 around = rim(j);
       builder.Vertex({0.5f * around.x, y, 0.5f * around.y}, {around.x, 0.0f, around.y},
-                     {static_cast<float>(j) / kSegments, (y + 1.0f) * 0.5f});
+                     {static_cast<float>(j) / segments, (y + 1.0f) * 0.5f});
     }
   }
-  const uint32_t row = kSegments + 1;
-  for (uint32_t j = 0; j < kSegments; ++j) {
+  const uint32_t row = segments + 1;
+  for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
     uint32_t a = side + j, b = a + 1, c = a + row, d = c + 1;
     builder.Triangle(a, b, c);
     builder.Triangle(b, d, c);
@@ -136,12 +146,12 @@ std::unique_ptr<Mesh> Cylinder() {
   for (float y : {1.0f, -1.0f}) {
     glm::vec3 normal(0.0f, y, 0.0f);
     uint32_t center = builder.Vertex(normal, normal, {0.5f, 0.5f});
-    for (int j = 0; j < kSegments; ++j) {
+    for (int j = 0; j < segments; ++j) {
       glm::vec2 around = rim(j);
       builder.Vertex({0.5f * around.x, y, 0.5f * around.y}, normal, 0.5f + 0.5f * around);
     }
-    for (uint32_t j = 0; j < kSegments; ++j) {
-      uint32_t current = center + 1 + j, next = center + 1 + (j + 1) % kSegments;
+    for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
+      uint32_t current = center + 1 + j, next = center + 1 + (j + 1) % segments;
       // Seen from above the rim runs anticlockwise, so the top cap takes it backwards
       if (y > 0.0f) {
         builder.Triangle(center, next, current);
@@ -180,15 +190,35 @@ std::unique_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
     case PrimitiveType::Box:
       return Box();
     case PrimitiveType::Sphere:
-      return Sphere();
+      return Sphere(kFine);
     case PrimitiveType::Capsule:
-      return Capsule();
+      return Capsule(kFine);
     case PrimitiveType::Cylinder:
-      return Cylinder();
+      return Cylinder(kFine);
     case PrimitiveType::Plane:
       return Plane();
   }
   return Box();
+}
+
+std::unique_ptr<Mesh> Mesh::CreateShadowProxy(PrimitiveType type) {
+  std::unique_ptr<Mesh> proxy;
+  switch (type) {
+    case PrimitiveType::Sphere:
+      proxy = Sphere(kCoarse);
+      break;
+    case PrimitiveType::Capsule:
+      proxy = Capsule(kCoarse);
+      break;
+    case PrimitiveType::Cylinder:
+      proxy = Cylinder(kCoarse);
+      break;
+    case PrimitiveType::Box:
+    case PrimitiveType::Plane:
+      return nullptr;
+  }
+  proxy->SetName(std::string(PrimitiveName(type)) + " (shadow)");
+  return proxy;
 }
 
 std::string_view Mesh::PrimitiveName(PrimitiveType type) {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <glm/vec2.hpp>
 
+#include "engine/render/render_stats.h"
+
 namespace engine {
 
 class ObjectWorld;
@@ -23,6 +25,8 @@ class Renderer {
   virtual glm::ivec2 ScreenSize() const = 0;
   // Writes the last rendered frame as a PNG; false, with the error logged, when it cannot
   virtual bool SaveScreenshot(const std::filesystem::path& path) = 0;
+  // What the last drawn frame cost; zeros for a renderer without a GPU
+  virtual RenderStats LastFrameStats() const { return {}; }
 };
 
 }  // namespace engine

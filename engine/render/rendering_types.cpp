@@ -19,7 +19,14 @@ void RegisterRenderingTypes(TypeRegistry& types, Resources& resources) {
   types.Register<MeshRenderer>("MeshRenderer");
   types.Register<LineRenderer>("LineRenderer");
   types.Register<ParticleSystem>("ParticleSystem");
-  for (PrimitiveType type : Mesh::kPrimitives) resources.Add(Mesh::CreatePrimitive(type));
+  for (PrimitiveType type : Mesh::kPrimitives) {
+    auto mesh = Mesh::CreatePrimitive(type);
+    if (auto proxy = Mesh::CreateShadowProxy(type)) {
+      mesh->SetShadowProxy(proxy.get());
+      resources.Add(std::move(proxy));
+    }
+    resources.Add(std::move(mesh));
+  }
 }
 
 }  // namespace engine

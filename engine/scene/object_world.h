@@ -75,6 +75,9 @@ class ObjectWorld {
   // Components of live objects that are active in the hierarchy, in creation order
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  // The same into `found`, emptied first: a caller that keeps the list allocates nothing
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& found, bool includeInactive = false) const;
   // The live objects of the loaded scenes, in creation order
   std::vector<GameObject*> Objects(bool includeInactive = false) const;
 
@@ -214,6 +217,13 @@ void ObjectWorld::ForEachLive(F&& call) {
 template <class T>
 std::vector<T*> ObjectWorld::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> found;
+  FindObjectsOfType(found, includeInactive);
+  return found;
+}
+
+template <class T>
+void ObjectWorld::FindObjectsOfType(std::vector<T*>& found, bool includeInactive) const {
+  found.clear();
   for (const auto& object : objects_) {
     if (!object->IsAlive() || !object->scene() || !object->scene()->isLoaded) continue;
     if (!includeInactive && !object->activeInHierarchy()) continue;
@@ -223,7 +233,6 @@ std::vector<T*> ObjectWorld::FindObjectsOfType(bool includeInactive) const {
       }
     }
   }
-  return found;
 }
 
 }  // namespace engine

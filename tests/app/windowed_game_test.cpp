@@ -144,6 +144,28 @@ TEST_F(WindowedGameTest, TheFirstLevelIsDrawn) {
   EXPECT_TRUE(palette.found) << "the pink crewmate of the first level";
 }
 
+TEST_F(WindowedGameTest, StatsReportWhatTheRendererDrewPerFrame) {
+  app::Options options = Windowed();
+  options.frames = 90 + 15;
+  options.stats = true;
+  testing::internal::CaptureStdout();
+  ASSERT_NO_FATAL_FAILURE(Play(options));
+  const std::string printed = testing::internal::GetCapturedStdout();
+  // "NAME: mean M, p50 A, p99 B": the p99, the frames with the level behind the main panel
+  const auto p99 = [&printed](const std::string& name) {
+    const size_t line = printed.find("\n" + name + ": mean ");
+    const size_t at = printed.find("p99 ", line);
+    if (line == std::string::npos || at == std::string::npos) return -1L;
+    return std::stol(printed.substr(at + 4));
+  };
+  EXPECT_GT(p99("triangles"), 1000) << printed;
+  // The first level's meshes drawn once per shared mesh and texture, shadows and UI included
+  EXPECT_GT(p99("draw calls"), 0) << printed;
+  EXPECT_LT(p99("draw calls"), 40) << printed;
+  EXPECT_GE(p99("state changes"), p99("draw calls") / 2) << printed;
+  EXPECT_NE(printed.find("\ndisplayed frame ms: mean "), std::string::npos) << printed;
+}
+
 // The screens a player sees in one level: the main panel, the HUD in play and the level-complete
 // panel
 TEST_F(WindowedGameTest, TheMainPanelTheHudAndTheLevelCompletePanelAreDrawn) {

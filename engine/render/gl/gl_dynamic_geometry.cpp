@@ -4,18 +4,19 @@
 
 #include <cstddef>
 
+#include "engine/render/gl/gl_state.h"
+
 namespace engine {
 
 GlDynamicGeometry::~GlDynamicGeometry() {
   if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
-  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
 }
 
 void GlDynamicGeometry::Create() {
   glGenVertexArrays(1, &vertexArray_);
-  glGenBuffers(1, &vertexBuffer_);
   glBindVertexArray(vertexArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  // A first store, so that the attributes have a buffer to point into
+  vertexBuffer_.Upload(GL_ARRAY_BUFFER, nullptr, 0);
   const auto stride = static_cast<GLsizei>(sizeof(DynamicVertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -29,15 +30,15 @@ void GlDynamicGeometry::Create() {
   glBindVertexArray(0);
 }
 
-void GlDynamicGeometry::Draw(const std::vector<DynamicVertex>& triangles) {
-  if (triangles.empty()) return;
-  glBindVertexArray(vertexArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  // A fresh store each draw lets the driver keep the previous one in flight
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(DynamicVertex)),
-               triangles.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
-  glBindVertexArray(0);
+void GlDynamicGeometry::Upload(const std::vector<DynamicVertex>& vertices) {
+  if (vertices.empty()) return;
+  vertexBuffer_.Upload(GL_ARRAY_BUFFER, vertices.data(), vertices.size() * sizeof(DynamicVertex));
+}
+
+void GlDynamicGeometry::Draw(GlState& state, int first, int count) {
+  if (count <= 0) return;
+  state.BindVertexArray(vertexArray_);
+  state.DrawArrays(first, count);
 }
 
 void GlDynamicGeometry::AddQuad(std::vector<DynamicVertex>& out, const glm::vec3 (&corners)[4],

@@ -1,5 +1,5 @@
-// Triangles built on the CPU every frame (line ribbons, particle quads),
-// streamed through one vertex buffer.
+// Triangles built on the CPU every frame (line ribbons, particle quads): the frame's triangles
+// of every such draw go up in one upload, and each draw takes its range of them.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -7,7 +7,11 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
+#include "engine/render/gl/gl_stream_buffer.h"
+
 namespace engine {
+
+class GlState;
 
 struct DynamicVertex {
   glm::vec3 position;
@@ -23,8 +27,10 @@ class GlDynamicGeometry {
   GlDynamicGeometry& operator=(const GlDynamicGeometry&) = delete;
 
   void Create();
-  // Draws a triangle list with the program in use
-  void Draw(const std::vector<DynamicVertex>& triangles);
+  // Replaces what the buffer holds with this frame's vertices
+  void Upload(const std::vector<DynamicVertex>& vertices);
+  // Draws `count` uploaded vertices from `first` on, as a triangle list, with the program in use
+  void Draw(GlState& state, int first, int count);
 
   // Two triangles covering a quad, with uv (0,0) at the first corner and (1,1) at the third
   static void AddQuad(std::vector<DynamicVertex>& out, const glm::vec3 (&corners)[4],
@@ -35,7 +41,7 @@ class GlDynamicGeometry {
 
  private:
   unsigned vertexArray_ = 0;
-  unsigned vertexBuffer_ = 0;
+  GlStreamBuffer vertexBuffer_;
 };
 
 }  // namespace engine

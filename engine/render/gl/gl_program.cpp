@@ -66,15 +66,13 @@ bool GlProgram::Build(std::string_view name, const char* vertexSource, const cha
   return true;
 }
 
-void GlProgram::Use() const {
-  glUseProgram(id_);
-}
-
 int GlProgram::Location(const char* uniform) {
-  auto it = locations_.find(uniform);
-  if (it == locations_.end())
-    it = locations_.emplace(uniform, glGetUniformLocation(id_, uniform)).first;
-  return it->second;
+  for (const auto& [name, location] : locations_) {
+    if (name == uniform) return location;
+  }
+  const int location = glGetUniformLocation(id_, uniform);
+  locations_.emplace_back(uniform, location);
+  return location;
 }
 
 void GlProgram::Set(const char* uniform, int value) {

@@ -1,4 +1,5 @@
-// A linked GL shader program with its uniform locations looked up once by name.
+// A linked GL shader program with its uniform locations looked up once by name. Setting a
+// uniform needs the program in use.
 #pragma once
 
 #include <glm/mat3x3.hpp>
@@ -8,7 +9,7 @@
 #include <glm/vec4.hpp>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -21,7 +22,7 @@ class GlProgram {
 
   // False, with the compiler's or linker's message logged, when the sources do not build
   bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource);
-  void Use() const;
+  unsigned id() const { return id_; }
 
   void Set(const char* uniform, int value);
   void Set(const char* uniform, bool value) { Set(uniform, value ? 1 : 0); }
@@ -36,7 +37,8 @@ class GlProgram {
   int Location(const char* uniform);
 
   unsigned id_ = 0;
-  std::unordered_map<std::string, int> locations_;
+  // Few per program: a search by name is quicker than hashing, and allocates nothing
+  std::vector<std::pair<std::string, int>> locations_;
 };
 
 }  // namespace engine

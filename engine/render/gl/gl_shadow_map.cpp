@@ -10,6 +10,7 @@
 
 #include "engine/base/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/gl_state.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -17,12 +18,16 @@ namespace {
 
 // Casters this far behind the fitted region, towards the light, still throw shadows into it
 constexpr float kCasterReach = 60.0f;
+// Map texels around a caster that a receiver's filter can reach: its 5 x 5 taps of 2 x 2
+// texels each, and one more for rounding
+constexpr float kFilterReach = 4.0f;
 
 }  // namespace
 
 GlShadowMap::~GlShadowMap() {
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (texture_) glDeleteTextures(1, &texture_);
+  if (maskTexture_) glDeleteTextures(1, &maskTexture_);
 }
 
 bool GlShadowMap::Create() {
@@ -37,6 +42,16 @@ bool GlShadowMap::Create() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenTextures(1, &maskTexture_);
+  glBindTexture(GL_TEXTURE_2D, maskTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kMaskSize, kMaskSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+               mask_.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
@@ -84,10 +99,57 @@ glm::mat4 GlShadowMap::Fit(const Camera& camera, glm::vec3 lightForward) {
   return projection * rotation;
 }
 
-void GlShadowMap::BeginPass() const {
+void GlShadowMap::BeginPass(uint64_t digest) {
+  contents_ = digest;
+  mask_.fill(0);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, kSize, kSize);
   glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void GlShadowMap::MarkCaster(const Bounds& box, const glm::mat4& toClip) {
+  // A long box seen slanted covers far fewer cells than its outline's square: cut it into
+  // pieces no longer than a cell in the map, along each of its axes
+  constexpr float kCellTexels = static_cast<float>(kSize) / kMaskSize;
+  int pieces[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    const float texels =
+        glm::length(glm::vec2(toClip[axis])) * box.extents[axis] * static_cast<float>(kSize);
+    pieces[axis] = std::clamp(static_cast<int>(std::ceil(texels / kCellTexels)), 1, kMaskSize);
+  }
+  const glm::vec3 step = 2.0f * box.extents / glm::vec3(pieces[0], pieces[1], pieces[2]);
+  for (int i = 0; i < pieces[0]; ++i) {
+    for (int j = 0; j < pieces[1]; ++j) {
+      for (int k = 0; k < pieces[2]; ++k) {
+        const glm::vec3 center = box.min() + step * (glm::vec3(i, j, k) + 0.5f);
+        MarkClipBox(Bounds{center, step * 0.5f}.Transformed(toClip));
+      }
+    }
+  }
+}
+
+void GlShadowMap::MarkClipBox(const Bounds& clipBox) {
+  // Clip space -1..1 to map texels, widened by what the filter reaches, then to mask cells
+  constexpr float kCellTexels = static_cast<float>(kSize) / kMaskSize;
+  auto cell = [](float clip, float widen) {
+    const float texel = (clip * 0.5f + 0.5f) * kSize + widen;
+    return std::clamp(static_cast<int>(std::floor(texel / kCellTexels)), 0, kMaskSize - 1);
+  };
+  const glm::vec3 low = clipBox.min();
+  const glm::vec3 high = clipBox.max();
+  if (high.x < -1.0f || low.x > 1.0f || high.y < -1.0f || low.y > 1.0f) return;
+  const int x0 = cell(low.x, -kFilterReach), x1 = cell(high.x, kFilterReach);
+  const int y0 = cell(low.y, -kFilterReach), y1 = cell(high.y, kFilterReach);
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) mask_[static_cast<size_t>(y) * kMaskSize + x] = 255;
+  }
+}
+
+void GlShadowMap::EndPass(GlState& state) {
+  state.BindTexture(kMaskUnit, maskTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kMaskSize, kMaskSize, GL_RED, GL_UNSIGNED_BYTE,
+                  mask_.data());
 }
 
 }  // namespace engine

@@ -13,6 +13,9 @@ namespace engine {
 namespace {
 
 GLuint MakeTexture(int width, int height, const uint8_t* pixels) {
+  // The renderer keeps track of what is bound; a new texture leaves that as it was
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -23,6 +26,7 @@ GLuint MakeTexture(int width, int height, const uint8_t* pixels) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
   return texture;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/gl/gl_state.h"
 #include "engine/render/gl/gl_texture_cache.h"
 #include "engine/ui/font.h"
 
@@ -71,15 +72,13 @@ void main() {
 GlUiRenderer::~GlUiRenderer() {
   for (auto& [atlas, texture] : fonts_) glDeleteTextures(1, &texture);
   if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
-  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
 }
 
 bool GlUiRenderer::Create() {
   if (!program_.Build("ui", kUiVertex, kUiFragment)) return false;
   glGenVertexArrays(1, &vertexArray_);
-  glGenBuffers(1, &vertexBuffer_);
   glBindVertexArray(vertexArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  vertexBuffer_.Upload(GL_ARRAY_BUFFER, nullptr, 0);
   constexpr auto stride = static_cast<GLsizei>(sizeof(UiVertex));
   auto attribute = [](GLuint index, GLint size, size_t offset) {
     glEnableVertexAttribArray(index);
@@ -92,7 +91,7 @@ bool GlUiRenderer::Create() {
   attribute(3, 2, offsetof(UiVertex, local));
   attribute(4, 4, offsetof(UiVertex, shape));
   glBindVertexArray(0);
-  program_.Use();
+  glUseProgram(program_.id());
   program_.Set("uTexture", 0);
   return true;
 }
@@ -102,6 +101,9 @@ unsigned GlUiRenderer::FontTexture(const FontAtlas& atlas) {
   // White with the coverage as alpha, so that one shader serves pictures and glyphs
   std::vector<uint8_t> pixels(atlas.coverage().size() * 4, 255);
   for (size_t i = 0; i < atlas.coverage().size(); ++i) pixels[i * 4 + 3] = atlas.coverage()[i];
+  // The renderer keeps track of what is bound; a new texture leaves that as it was
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -112,34 +114,38 @@ unsigned GlUiRenderer::FontTexture(const FontAtlas& atlas) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
   fonts_.emplace(&atlas, texture);
   return texture;
 }
 
-void GlUiRenderer::Draw(const std::vector<UiBatch>& batches, glm::ivec2 screenSize,
+void GlUiRenderer::Draw(const std::vector<UiBatch>& batches, glm::ivec2 screenSize, GlState& state,
                         GlTextureCache& textures, const Resources& resources) {
   if (batches.empty()) return;
+  vertices_.clear();
+  for (const UiBatch& batch : batches) {
+    vertices_.insert(vertices_.end(), batch.vertices.begin(), batch.vertices.end());
+  }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
+  state.SetBlend(true);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.Use();
+  state.UseProgram(program_.id());
   glm::vec2 size(screenSize);
   // Screen pixels with y down
   program_.Set("uProjection", glm::orthoLH_NO(0.0f, size.x, size.y, 0.0f, -1.0f, 1.0f));
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(vertexArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  state.BindVertexArray(vertexArray_);
+  vertexBuffer_.Upload(GL_ARRAY_BUFFER, vertices_.data(), vertices_.size() * sizeof(UiVertex));
+  int first = 0;
   for (const UiBatch& batch : batches) {
     GLuint texture = batch.texture.font ? FontTexture(*batch.texture.font)
                                         : textures.Get(batch.texture.image, resources);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(UiVertex)),
-                 batch.vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
+    state.BindTexture(0, texture);
+    const auto count = static_cast<int>(batch.vertices.size());
+    state.DrawArrays(first, count);
+    first += count;
   }
-  glBindVertexArray(0);
-  glDisable(GL_BLEND);
+  state.SetBlend(false);
   glEnable(GL_DEPTH_TEST);
 }
 

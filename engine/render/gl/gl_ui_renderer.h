@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gl_stream_buffer.h"
 #include "engine/ui/ui_draw_list.h"
 
 namespace engine {
 
+class GlState;
 class GlTextureCache;
 class Resources;
 
@@ -24,16 +26,18 @@ class GlUiRenderer {
 
   // Call with a current GL context; false, with the error logged, when the shader fails
   bool Create();
-  // Into the bound framebuffer of that size
-  void Draw(const std::vector<UiBatch>& batches, glm::ivec2 screenSize, GlTextureCache& textures,
-            const Resources& resources);
+  // Into the bound framebuffer of that size, the batches' vertices in one upload
+  void Draw(const std::vector<UiBatch>& batches, glm::ivec2 screenSize, GlState& state,
+            GlTextureCache& textures, const Resources& resources);
 
  private:
   unsigned FontTexture(const FontAtlas& atlas);
 
   GlProgram program_;
   unsigned vertexArray_ = 0;
-  unsigned vertexBuffer_ = 0;
+  GlStreamBuffer vertexBuffer_;
+  // The frame's batches end to end, kept for the next frame
+  std::vector<UiVertex> vertices_;
   std::map<const FontAtlas*, unsigned> fonts_;
 };
 

@@ -34,10 +34,7 @@ struct PrimitiveCase {
 
 class PrimitiveTest : public ::testing::TestWithParam<PrimitiveCase> {};
 
-TEST_P(PrimitiveTest, IsWellFormedWithOutwardClockwiseFaces) {
-  const PrimitiveCase& expected = GetParam();
-  auto mesh = Mesh::CreatePrimitive(expected.type);
-  EXPECT_EQ(mesh->name(), Mesh::PrimitiveName(expected.type));
+void ExpectWellFormed(const Mesh* mesh, const PrimitiveCase& expected) {
   ASSERT_FALSE(mesh->Problem().has_value()) << *mesh->Problem();
   ASSERT_EQ(mesh->normals().size(), mesh->vertices().size());
   ASSERT_EQ(mesh->uv().size(), mesh->vertices().size());
@@ -78,6 +75,26 @@ TEST_P(PrimitiveTest, IsWellFormedWithOutwardClockwiseFaces) {
   EXPECT_EQ(open, 0);
 }
 
+TEST_P(PrimitiveTest, IsWellFormedWithOutwardClockwiseFaces) {
+  const PrimitiveCase& expected = GetParam();
+  auto mesh = Mesh::CreatePrimitive(expected.type);
+  EXPECT_EQ(mesh->name(), Mesh::PrimitiveName(expected.type));
+  ExpectWellFormed(mesh.get(), expected);
+}
+
+TEST_P(PrimitiveTest, RoundOnesHaveACoarserWellFormedShadowProxyOfTheSameSize) {
+  const PrimitiveCase& expected = GetParam();
+  auto mesh = Mesh::CreatePrimitive(expected.type);
+  auto proxy = Mesh::CreateShadowProxy(expected.type);
+  const bool round = expected.type == PrimitiveType::Sphere ||
+                     expected.type == PrimitiveType::Capsule ||
+                     expected.type == PrimitiveType::Cylinder;
+  ASSERT_EQ(proxy != nullptr, round);
+  if (!proxy) return;
+  ExpectWellFormed(proxy.get(), expected);
+  EXPECT_LE(proxy->triangles().size() * 2, mesh->triangles().size());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Primitives, PrimitiveTest,
     ::testing::Values(PrimitiveCase{PrimitiveType::Box, {0.5f, 0.5f, 0.5f}, true},
@@ -104,6 +121,17 @@ TEST(MeshTest, RecalculatedNormalsFollowTheWindingAndAverageSharedVertices) {
   EXPECT_TRUE(near(mesh.normals()[2], {0, -1, 0}));
   // A vertex no triangle uses still gets a usable normal
   EXPECT_NEAR(glm::length(mesh.normals()[3]), 1.0f, 1e-5f);
+}
+
+TEST(MeshTest, AShadowProxyIsForgottenOnceTheMeshChanges) {
+  auto mesh = Mesh::CreatePrimitive(PrimitiveType::Sphere);
+  auto proxy = Mesh::CreateShadowProxy(PrimitiveType::Sphere);
+  EXPECT_EQ(mesh->shadowProxy(), nullptr);
+  mesh->SetShadowProxy(proxy.get());
+  EXPECT_EQ(mesh->shadowProxy(), proxy.get());
+  // A changed shape no longer matches the proxy's
+  mesh->SetVertices(mesh->vertices());
+  EXPECT_EQ(mesh->shadowProxy(), nullptr);
 }
 
 TEST(MeshTest, SettingTrianglesRecalculatesBoundsAndEveryChangeBumpsTheVersion) {
