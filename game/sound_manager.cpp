@@ -87,7 +87,12 @@ void SoundManager::OnLogged(const nlohmann::ordered_json& line) {
   if (!Config || line.value("event", "") == "sound") return;
   for (const SoundTrigger& trigger : Config->triggers) {
     if (!Matches(trigger, line)) continue;
-    if (trigger.stopMusic) world().audio().StopMusic();
+    if (trigger.stopMusic) {
+      // The stings that end the music end the level: a crowd still steered after a win is
+      // silent until the next level starts
+      world().audio().StopMusic();
+      playing_ = false;
+    }
     PlayCue(trigger.cue);
     return;
   }

@@ -164,6 +164,15 @@ TEST_F(SoundTest, FootstepsKeepTheirPaceWhileTheCrowdRunsAndStopWithIt) {
   controller.IsCanMove = false;
   Step(60);
   EXPECT_TRUE(Cues().empty()) << "no steps once released, nor while a mini-game is open";
+
+  controller.IsCanMove = true;
+  world_->events().Emit("spaceship_takeoff");
+  lines_.clear();
+  Step(60);
+  EXPECT_TRUE(Cues().empty()) << "no steps after the win, though the player still steers";
+  engine::MessageBroker::Default().Publish(StateScene::GamePlay);
+  Step(60);
+  EXPECT_FALSE(Cues().empty()) << "the next level's run is heard again";
 }
 
 TEST_F(SoundTest, MuteAndVolumeArePlayerPreferencesAndMToggles) {
