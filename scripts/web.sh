@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# The browser build: WebAssembly + WebGL2 with Debian's emscripten, into build-web/.
+#   bash scripts/web.sh          installs what is missing, builds the libraries once, builds the game
+#   bash scripts/web.sh serve    the same, then serves the page on http://localhost:8080 (PORT=...)
+#   bash scripts/web.sh deps     only the libraries (cached in build-web/deps)
+# The compiled libraries come from Debian's source packages, built for the web once; emscripten's
+# own ports would download.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+out=${WEB_BUILD_DIR:-$root/build-web}
+deps=$out/deps
+prefix=$deps/prefix
+jobs=${JOBS:-$(nproc)}
+# Debian's emcc runs its JavaScript optimiser with node, which finds Debian's acorn only here
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# Small and without assertions: the build's time counts in CI
+web_flags="-O2 -fexceptions"
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  else
+    sudo "$@"
+  fi
+}
+
+install_missing() {
+  local packages=(emscripten chromium node-acorn dpkg-dev xz-utils tcl python3)
+  local missing=()
+  for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$package")
+  done
+  local fresh_lists=0
+  if ! grep -rqs '^Types: .*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    # The sources of the same mirror and suites that the binary packages come from
+    local mirror suites
+    mirror=$(grep -rhm1 '^URIs: .*/debian$' /etc/apt/sources.list.d/*.sources 2>/dev/null |
+      awk '{print $2}')
+    suites=$(grep -rhm1 '^Suites: ' /etc/apt/sources.list.d/*.sources 2>/dev/null |
+      sed 's/^Suites: //')
+    echo "web: adding the Debian sources of ${mirror:-http://deb.debian.org/debian}"
+    printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
+      "${mirror:-http://deb.debian.org/debian}" "${suites:-bookworm}" \
+      /usr/share/keyrings/debian-archive-keyring.gpg |
+      as_root tee /etc/apt/sources.list.d/crew-escape-sources.sources >/dev/null
+    fresh_lists=1
+  fi
+  if [ ${#missing[@]} -gt 0 ] || [ $fresh_lists -eq 1 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    as_root apt-get update
+  fi
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "web: installing ${missing[*]}"
+    as_root apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# Unpacks Debian's source of `package` once into deps/src/<package>; prints the folder, or
+# nothing when the mirror does not serve it
+fetch_source() {
+  local package=$1 folder=$deps/src/$1
+  if [ ! -f "$folder/.fetched" ]; then
+    rm -rf "$folder" "$deps/src/.get-$package"
+    mkdir -p "$deps/src/.get-$package"
+    if ! (cd "$deps/src/.get-$package" && apt-get source --download-only "$package" >&2 &&
+      dpkg-source --no-check -x ./*.dsc unpacked >&2); then
+      rm -rf "$deps/src/.get-$package"
+      return 0
+    fi
+    mv "$deps/src/.get-$package/unpacked" "$folder"
+    rm -rf "$deps/src/.get-$package"
+    touch "$folder/.fetched"
+  fi
+  echo "$folder"
+}
+
+# Configures and installs a CMake project of the sources into the prefix
+cmake_dep() {
+  local name=$1 source=$2
+  shift 2
+  emcmake cmake -S "$source" -B "$deps/build/$name" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="$web_flags" \
+    -DCMAKE_CXX_FLAGS="$web_flags" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
+  cmake --build "$deps/build/$name" -j"$jobs" >/dev/null
+  cmake --install "$deps/build/$name" >/dev/null
+}
+
+build_sdl2() {
+  [ -f "$prefix/lib/libSDL2.a" ] && return
+  local source
+  source=$(fetch_source libsdl2)
+  [ -n "$source" ] || { echo "web: Debian's source of libsdl2 cannot be fetched" >&2; exit 1; }
+  echo "web: building SDL2"
+  cmake_dep sdl2 "$source" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+}
+
+build_bullet() {
+  [ -f "$prefix/lib/libBulletDynamics.a" ] && return
+  local source
+  source=$(fetch_source bullet)
+  [ -n "$source" ] || { echo "web: Debian's source of bullet cannot be fetched" >&2; exit 1; }
+  echo "web: building Bullet (collision, dynamics, linear math)"
+  # Only the three libraries rigid bodies need; the rest of the tree is demos and extras
+  cat >"$deps/bullet-lists.cmake" <<EOF
+cmake_minimum_required(VERSION 3.16)
+project(BulletForWeb CXX)
+set(BULLET_VERSION 3.24)
+include_directories(\${CMAKE_CURRENT_SOURCE_DIR})
+foreach(lib LinearMath BulletCollision BulletDynamics)
+  file(GLOB_RECURSE sources "$source/src/\${lib}/*.cpp")
+  add_library(\${lib} STATIC \${sources})
+  target_include_directories(\${lib} PUBLIC "$source/src")
+  install(TARGETS \${lib} ARCHIVE DESTINATION lib)
+endforeach()
+install(DIRECTORY "$source/src/" DESTINATION include/bullet FILES_MATCHING PATTERN "*.h")
+EOF
+  mkdir -p "$deps/bullet-project"
+  cp "$deps/bullet-lists.cmake" "$deps/bullet-project/CMakeLists.txt"
+  cmake_dep bullet "$deps/bullet-project"
+}
+
+build_recast() {
+  [ -f "$prefix/lib/libDetour.a" ] && return
+  local source
+  source=$(fetch_source recastnavigation)
+  if [ -z "$source" ]; then
+    echo "web: Debian's mirror does not give recastnavigation's source; the page is built" \
+      "without navigation meshes (docs/web.md)"
+    return
+  fi
+  echo "web: building Recast and Detour"
+  cmake_dep recast "$source" -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF \
+    -DRECASTNAVIGATION_EXAMPLES=OFF
+}
+
+build_sqlite() {
+  [ -f "$prefix/lib/libsqlite3.a" ] && return
+  local source
+  source=$(fetch_source sqlite3)
+  [ -n "$source" ] || { echo "web: Debian's source of sqlite3 cannot be fetched" >&2; exit 1; }
+  echo "web: building SQLite"
+  # Debian ships the full tree; its Makefile writes the single-file amalgamation with tclsh
+  mkdir -p "$deps/build/sqlite"
+  (cd "$deps/build/sqlite" && [ -f sqlite3.c ] ||
+    { "$source/configure" --disable-tcl >/dev/null && make sqlite3.c >/dev/null; })
+  mkdir -p "$prefix/lib" "$prefix/include"
+  emcc $web_flags -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -DSQLITE_DQS=0 \
+    -c "$deps/build/sqlite/sqlite3.c" -o "$deps/build/sqlite/sqlite3.o"
+  emar rcs "$prefix/lib/libsqlite3.a" "$deps/build/sqlite/sqlite3.o"
+  cp "$deps/build/sqlite/sqlite3.h" "$deps/build/sqlite/sqlite3ext.h" "$prefix/include/"
+}
+
+build_sdl2_mixer() {
+  [ -f "$prefix/lib/libSDL2_mixer.a" ] && return
+  local source
+  source=$(fetch_source libsdl2-mixer)
+  if [ -z "$source" ]; then
+    echo "web: Debian's mirror does not give libsdl2-mixer's source; the page has no mixer"
+    return
+  fi
+  echo "web: building SDL2_mixer (WAV only)"
+  cmake_dep sdl2-mixer "$source" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
+    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF \
+    -DSDL2MIXER_CMD=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DCMAKE_PREFIX_PATH="$prefix"
+}
+
+# Debian's header-only libraries, seen through the prefix: the host's /usr/include as a whole
+# would shadow emscripten's C library
+link_headers() {
+  mkdir -p "$prefix/include"
+  local folder
+  for folder in nlohmann glm CLI fmt boost stb; do
+    ln -sfn "/usr/include/$folder" "$prefix/include/$folder"
+  done
+}
+
+build_deps() {
+  mkdir -p "$deps/src" "$deps/build" "$prefix"
+  link_headers
+  build_sqlite
+  build_sdl2
+  build_bullet
+  build_recast
+  build_sdl2_mixer
+}
+
+command=${1:-build}
+install_missing
+build_deps
+[ "$command" = deps ] && exit 0
+
+# The game, Release without assertions; only the page's target
+emcmake cmake -S . -B "$out/game" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCREW_ESCAPE_WEB_PREFIX="$prefix" -DCREW_ESCAPE_TESTS=OFF -DCREW_ESCAPE_BENCH=OFF \
+  -DCREW_ESCAPE_WERROR=ON >/dev/null
+cmake --build "$out/game" --target crew-escape -j"$jobs"
+echo "web: the page is in $out/game/site"

@@ -1,0 +1,21 @@
+# The page: crew-escape.js and .wasm with the content packed beside them in crew-escape.data,
+# and our own index.html (emcc's HTML step needs a minifier Debian lacks), all in <build>/site.
+set(CREW_ESCAPE_SITE_DIR "${CMAKE_BINARY_DIR}/site")
+add_executable(crew-escape web_main.cpp)
+target_link_libraries(crew-escape PRIVATE crew_escape_app)
+set_target_properties(crew-escape PROPERTIES SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY "${CREW_ESCAPE_SITE_DIR}")
+# The kept playthrough scripts go in too: the browser test plays one through the page's address
+target_link_options(crew-escape PRIVATE
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/playthroughs@/playthroughs"
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+  -sENVIRONMENT=web -sASSERTIONS=0
+  "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']")
+file(GLOB_RECURSE packed CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*
+     ${CMAKE_SOURCE_DIR}/tests/playthroughs/*)
+set_property(TARGET crew-escape APPEND PROPERTY LINK_DEPENDS ${packed})
+add_custom_command(TARGET crew-escape POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/page/index.html"
+          "${CREW_ESCAPE_SITE_DIR}/index.html"
+  VERBATIM)
