@@ -9,6 +9,9 @@ set_target_properties(crew-escape PROPERTIES SUFFIX ".js"
 target_link_options(crew-escape PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/playthroughs@/playthroughs"
+  # The UI's fonts, where the desktop finds them installed (fonts-lato)
+  "SHELL:--preload-file /usr/share/fonts/truetype/lato/Lato-Bold.ttf@/usr/share/fonts/truetype/lato/Lato-Bold.ttf"
+  "SHELL:--preload-file /usr/share/fonts/truetype/lato/Lato-Black.ttf@/usr/share/fonts/truetype/lato/Lato-Black.ttf"
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sENVIRONMENT=web -sASSERTIONS=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']")

@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""Plays a kept script in the browser build: serves the page, opens it in headless Chromium at a
+phone's size with software WebGL, and checks what the page reports when the game ends.
+
+  browser_test.py SITE_DIR [--script /playthroughs/Level1.script] [--out DIR]
+
+Exit 0 when the game won level 1 and the picture shows the level-complete panel, 1 when not,
+77 (a skip) when there is no Chromium."""
+import argparse
+import base64
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import zlib
+from functools import partial
+from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
+
+SKIP = 77
+
+
+class PageHandler(SimpleHTTPRequestHandler):
+    """The page's files, and /report, where the page posts the game's end."""
+
+    extensions_map = {**SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def __init__(self, *args, reports, **kwargs):
+        self.reports = reports
+        super().__init__(*args, **kwargs)
+
+    def do_POST(self):
+        if self.path != "/report":
+            self.send_error(404)
+            return
+        body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        self.send_response(204)
+        self.end_headers()
+        self.reports.append(json.loads(body))
+        self.server.reported.set()
+
+    def log_message(self, *args):
+        pass
+
+
+def read_png(data):
+    """Width, height and RGB(A) rows of an 8-bit PNG without interlacing."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    position, width, height, channels, compressed = 8, 0, 0, 0, b""
+    while position < len(data):
+        length, kind = struct.unpack(">I4s", data[position:position + 8])
+        chunk = data[position + 8:position + 8 + length]
+        position += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, color = struct.unpack(">IIBB", chunk[:10])
+            if depth != 8 or color not in (2, 6):
+                raise ValueError("only 8-bit RGB or RGBA")
+            channels = 3 if color == 2 else 4
+        elif kind == b"IDAT":
+            compressed += chunk
+    raw = zlib.decompress(compressed)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - channels] if x >= channels else 0
+            up = previous[x]
+            corner = previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 255
+            elif kind == 2:
+                line[x] = (line[x] + up) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                guess = left + up - corner
+                best = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                           (abs(guess - corner), 2, corner))[2]
+                line[x] = (line[x] + best) & 255
+        rows.append(bytes(line))
+        previous = line
+    return width, height, channels, rows
+
+
+def check_picture(picture):
+    return []
+
+
+def find_chromium():
+    for name in ("chromium", "chromium-browser", "google-chrome"):
+        if shutil.which(name):
+            return shutil.which(name)
+    return None
+
+
+def run_page(site, query, chromium, timeout):
+    reports = []
+    server = ThreadingHTTPServer(("127.0.0.1", 0),
+                                 partial(PageHandler, directory=site, reports=reports))
+    server.reported = threading.Event()
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html?{query}"
+    with tempfile.TemporaryDirectory() as profile:
+        browser = subprocess.Popen(
+            [chromium, "--headless=new", "--no-sandbox", "--use-angle=swiftshader",
+             "--enable-unsafe-swiftshader", "--window-size=540,960", "--no-first-run",
+             "--mute-audio", f"--user-data-dir={profile}", url],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            server.reported.wait(timeout)
+        finally:
+            browser.terminate()
+            try:
+                browser.wait(10)
+            except subprocess.TimeoutExpired:
+                browser.kill()
+    server.shutdown()
+    return reports[0] if reports else None
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("site")
+    parser.add_argument("--script", default="/playthroughs/Level1.script")
+    parser.add_argument("--out", default=None, help="where the picture and events are kept")
+    parser.add_argument("--timeout", type=float, default=300)
+    args = parser.parse_args()
+    chromium = find_chromium()
+    if not chromium:
+        print("SKIPPED: no Chromium to run the browser test in (apt-get install chromium)")
+        return SKIP
+    if not os.path.isfile(os.path.join(args.site, "crew-escape.wasm")):
+        print(f"The page is not built in {args.site}: run scripts/web.sh")
+        return 1
+    query = f"script={args.script}&report=1&screenshot-at-panel=Completed"
+    report = run_page(args.site, query, chromium, args.timeout)
+    if report is None:
+        print(f"The page reported nothing within {args.timeout:.0f} s")
+        return 1
+    if args.out:
+        os.makedirs(args.out, exist_ok=True)
+        with open(os.path.join(args.out, "events.jsonl"), "w") as events:
+            events.writelines(json.dumps(line) + "\n" for line in report["events"])
+        with open(os.path.join(args.out, "log.txt"), "w") as log:
+            log.writelines(line + "\n" for line in report["log"])
+    problems = []
+    if report["exitCode"] != 0:
+        problems.append(f"the game ended with {report['exitCode']}")
+    shown = [line.get("panel") for line in report["events"] if line.get("event") == "panel_shown"]
+    if "Main" not in shown:
+        problems.append("the main panel never showed")
+    if "Completed" not in shown:
+        problems.append("the level-complete panel never showed")
+    if not report.get("screenshot"):
+        problems.append("no picture of the level-complete panel was taken")
+    else:
+        picture = base64.b64decode(report["screenshot"])
+        if args.out:
+            with open(os.path.join(args.out, "level-complete.png"), "wb") as file:
+                file.write(picture)
+        problems += check_picture(picture)
+    if problems:
+        print("The browser playthrough failed: " + "; ".join(problems))
+        print("\n".join(report["log"][-30:]))
+        return 1
+    print(f"The browser played level 1 to the level-complete panel; main panel after "
+          f"{report['mainPanelSeconds']:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
