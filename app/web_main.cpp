@@ -60,6 +60,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE int CrewEscapeScreenshot() {
   return runner && runner->Screenshot("/tmp/screenshot.png") ? 1 : 0;
 }
 
+// The page's hook for the simulation's frame time: `steps` world steps without drawing, between
+// two of the browser's frames; the mean in milliseconds
+extern "C" EMSCRIPTEN_KEEPALIVE double CrewEscapeStepBench(int steps) {
+  if (!runner || steps <= 0) return 0.0;
+  const double start = emscripten_get_now();
+  for (int i = 0; i < steps; ++i) runner->world().Step(static_cast<float>(app::GameRunner::kStep), false);
+  return (emscripten_get_now() - start) / steps;
+}
+
+// The game time in seconds, for the page to wait on
+extern "C" EMSCRIPTEN_KEEPALIVE double CrewEscapeGameSeconds() {
+  return runner ? runner->world().time().time : 0.0;
+}
+
 int main(int argc, char** argv) {
   arguments.assign(argv, argv + argc);
   arguments.insert(arguments.begin() + 1, {"--data-dir", kDataDir});

@@ -2,6 +2,8 @@
 # The browser build: WebAssembly + WebGL2 with Debian's emscripten, into build-web/.
 #   bash scripts/web.sh          installs what is missing, builds the libraries once, builds the game
 #   bash scripts/web.sh serve    the same, then serves the page on http://localhost:8080 (PORT=...)
+#   bash scripts/web.sh test     the same, then plays level 1 in headless Chromium (ctest runs it;
+#                                skipped, exit 77, where emscripten or Chromium is missing)
 #   bash scripts/web.sh deps     only the libraries (cached in build-web/deps)
 # The compiled libraries come from Debian's source packages, built for the web once; emscripten's
 # own ports would download.
@@ -26,7 +28,8 @@ as_root() {
 }
 
 install_missing() {
-  local packages=(emscripten chromium node-acorn dpkg-dev xz-utils tcl python3)
+  local packages=(emscripten chromium node-acorn dpkg-dev xz-utils tcl python3 fonts-lato
+    nlohmann-json3-dev libglm-dev libcli11-dev libfmt-dev libboost-dev libstb-dev)
   local missing=()
   for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -187,14 +190,55 @@ build_deps() {
   build_sdl2_mixer
 }
 
+build_game() {
+  # Release without assertions, and only the page's target: no tests, benchmarks or tools
+  emcmake cmake -S . -B "$out/game" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCREW_ESCAPE_WEB_PREFIX="$prefix" \
+    -DCREW_ESCAPE_TESTS=OFF -DCREW_ESCAPE_BENCH=OFF -DCREW_ESCAPE_WERROR=ON >/dev/null
+  cmake --build "$out/game" --target crew-escape -j"$jobs"
+  echo "web: the page is in $site"
+}
+
+# The development service answers the page's remote configuration and analytics at the page's
+# own origin when the desktop build has it; a plain file server does without them
+serve() {
+  local port=${PORT:-8080} host=${HOST:-0.0.0.0}
+  local services=$root/build/tools/services/crew-escape-services
+  echo "web: open http://localhost:$port/ here, or this machine's address on a phone on the" \
+    "same network"
+  if [ -x "$services" ]; then
+    exec "$services" --site "$site" --host "$host" --port "$port" \
+      --config "$root/content/remote/RemoteConfigDocument.json" --db "$out/collected.db"
+  fi
+  echo "web: without build/tools/services/crew-escape-services (scripts/build.sh) the page has" \
+    "no remote configuration service or collector"
+  exec python3 -m http.server "$port" --bind "$host" --directory "$site"
+}
+
+site=$out/game/site
 command=${1:-build}
+case "$command" in
+  build | serve | deps) ;;
+  test)
+    # Where the browser or the compiler is not there, the test says so and is skipped
+    missing=()
+    command -v emcc >/dev/null || missing+=(emscripten)
+    command -v chromium >/dev/null || missing+=(chromium)
+    if [ ${#missing[@]} -gt 0 ]; then
+      echo "SKIPPED: the browser test needs ${missing[*]} (bash scripts/web.sh installs them)"
+      exit 77
+    fi
+    ;;
+  *)
+    echo "usage: bash scripts/web.sh [build|serve|test|deps]" >&2
+    exit 2
+    ;;
+esac
 install_missing
 build_deps
 [ "$command" = deps ] && exit 0
-
-# The game, Release without assertions; only the page's target
-emcmake cmake -S . -B "$out/game" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DCREW_ESCAPE_WEB_PREFIX="$prefix" -DCREW_ESCAPE_TESTS=OFF -DCREW_ESCAPE_BENCH=OFF \
-  -DCREW_ESCAPE_WERROR=ON >/dev/null
-cmake --build "$out/game" --target crew-escape -j"$jobs"
-echo "web: the page is in $out/game/site"
+build_game
+case "$command" in
+  serve) serve ;;
+  test) exec python3 tests/web/browser_test.py "$site" --out "$out/browser-test" ;;
+esac

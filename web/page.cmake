@@ -5,10 +5,13 @@ add_executable(crew-escape web_main.cpp)
 target_link_libraries(crew-escape PRIVATE crew_escape_app)
 set_target_properties(crew-escape PROPERTIES SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${CREW_ESCAPE_SITE_DIR}")
-# The kept playthrough scripts go in too: the browser test plays one through the page's address
+# The kept playthrough scripts go in too: the browser test plays one through the page's address,
 target_link_options(crew-escape PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/playthroughs@/playthroughs"
+  # With the crowd level the browser's frame time is measured on (tests/web/browser_bench.py)
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/bench/web/CrowdLevel.json@/bench/CrowdLevel.json"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/bench/web/crowd.script@/bench/crowd.script"
   # The UI's fonts, where the desktop finds them installed (fonts-lato)
   "SHELL:--preload-file /usr/share/fonts/truetype/lato/Lato-Bold.ttf@/usr/share/fonts/truetype/lato/Lato-Bold.ttf"
   "SHELL:--preload-file /usr/share/fonts/truetype/lato/Lato-Black.ttf@/usr/share/fonts/truetype/lato/Lato-Black.ttf"
@@ -16,7 +19,7 @@ target_link_options(crew-escape PRIVATE
   -sENVIRONMENT=web -sASSERTIONS=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']")
 file(GLOB_RECURSE packed CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*
-     ${CMAKE_SOURCE_DIR}/tests/playthroughs/*)
+     ${CMAKE_SOURCE_DIR}/tests/playthroughs/* ${CMAKE_SOURCE_DIR}/bench/web/*)
 set_property(TARGET crew-escape APPEND PROPERTY LINK_DEPENDS ${packed})
 add_custom_command(TARGET crew-escape POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/page/index.html"

@@ -11,6 +11,7 @@ import base64
 import json
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -88,8 +89,40 @@ def read_png(data):
     return width, height, channels, rows
 
 
+def share(rows, channels, box, test):
+    """The share of the pixels in box (fractions left, top, right, bottom) that pass test."""
+    width, height = len(rows[0]) // channels, len(rows)
+    left, top, right, bottom = (int(box[0] * width), int(box[1] * height),
+                                int(box[2] * width), int(box[3] * height))
+    passed = sum(test(*rows[y][x * channels:x * channels + 3])
+                 for y in range(top, bottom) for x in range(left, right))
+    return passed / max(1, (right - left) * (bottom - top))
+
+
 def check_picture(picture):
-    return []
+    """The level-complete panel: a navy card over the middle of the screen under a green
+    title bar, with the gold earned in yellow on it."""
+    try:
+        width, height, channels, rows = read_png(picture)
+    except (ValueError, zlib.error) as error:
+        return [f"the picture is not a readable PNG ({error})"]
+    if width < 200 or height < 300:
+        return [f"the picture is {width}x{height}, not a phone screen"]
+    navy = share(rows, channels, (0.2, 0.35, 0.8, 0.7),
+                 lambda r, g, b: b > r + 40 and b > g + 25 and 60 < b < 150)
+    green = max(share(rows, channels, (0.25, y / 100, 0.75, y / 100 + 0.01),
+                      lambda r, g, b: g > 150 and g > r + 60 and g > b + 50)
+                for y in range(10, 30))
+    yellow = share(rows, channels, (0.4, 0.32, 0.7, 0.44),
+                   lambda r, g, b: r > 200 and g > 160 and b < 90)
+    problems = []
+    if navy < 0.6:
+        problems.append(f"the middle of the picture is not the panel's card ({navy:.0%} of it)")
+    if green < 0.5:
+        problems.append(f"the picture has no green title bar ({green:.0%} of its best row)")
+    if yellow < 0.05:
+        problems.append(f"the picture shows no gold earned ({yellow:.1%} yellow)")
+    return problems
 
 
 def find_chromium():
@@ -106,20 +139,22 @@ def run_page(site, query, chromium, timeout):
     server.reported = threading.Event()
     threading.Thread(target=server.serve_forever, daemon=True).start()
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html?{query}"
-    with tempfile.TemporaryDirectory() as profile:
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as profile:
         browser = subprocess.Popen(
             [chromium, "--headless=new", "--no-sandbox", "--use-angle=swiftshader",
              "--enable-unsafe-swiftshader", "--window-size=540,960", "--no-first-run",
              "--mute-audio", f"--user-data-dir={profile}", url],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         try:
             server.reported.wait(timeout)
         finally:
-            browser.terminate()
+            # The browser's own helper processes go with it: they share its new session
+            os.killpg(browser.pid, signal.SIGTERM)
             try:
                 browser.wait(10)
             except subprocess.TimeoutExpired:
-                browser.kill()
+                os.killpg(browser.pid, signal.SIGKILL)
+                browser.wait()
     server.shutdown()
     return reports[0] if reports else None
 
