@@ -126,9 +126,12 @@ EOF
 
 build_recast() {
   [ -f "$prefix/lib/libDetour.a" ] && return
-  local source
-  source=$(fetch_source recastnavigation)
+  local source=""
+  # Asked once: remove the mark to ask the mirror again
+  local unavailable=$deps/src/recastnavigation.unavailable
+  [ -f "$unavailable" ] || source=$(fetch_source recastnavigation)
   if [ -z "$source" ]; then
+    touch "$unavailable"
     echo "web: Debian's mirror does not give recastnavigation's source; the page is built" \
       "without navigation meshes (docs/web.md)"
     return

@@ -21,7 +21,6 @@ target_link_options(crew-escape PRIVATE
 file(GLOB_RECURSE packed CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*
      ${CMAKE_SOURCE_DIR}/tests/playthroughs/* ${CMAKE_SOURCE_DIR}/bench/web/*)
 set_property(TARGET crew-escape APPEND PROPERTY LINK_DEPENDS ${packed})
-add_custom_command(TARGET crew-escape POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/page/index.html"
-          "${CREW_ESCAPE_SITE_DIR}/index.html"
-  VERBATIM)
+# Copied again whenever it changes (CMake watches the files it configures)
+configure_file("${CMAKE_SOURCE_DIR}/web/page/index.html" "${CREW_ESCAPE_SITE_DIR}/index.html"
+               COPYONLY)

@@ -4,14 +4,16 @@ phone's size with software WebGL, and checks what the page reports when the game
 
   browser_test.py SITE_DIR [--script /playthroughs/Level1.script] [--out DIR]
 
-Exit 0 when the game won level 1 and the picture shows the level-complete panel, 1 when not,
-77 (a skip) when there is no Chromium."""
+Exit 0 when the game won level 1, the picture shows the level-complete panel and the page,
+opened again in the same browser profile, goes on at level 2; 1 when not; 77 (a skip) when
+there is no Chromium."""
 import argparse
 import base64
 import json
 import os
 import shutil
 import signal
+import socket
 import struct
 import subprocess
 import sys
@@ -108,15 +110,18 @@ def check_picture(picture):
         return [f"the picture is not a readable PNG ({error})"]
     if width < 200 or height < 300:
         return [f"the picture is {width}x{height}, not a phone screen"]
-    navy = share(rows, channels, (0.2, 0.35, 0.8, 0.7),
-                 lambda r, g, b: b > r + 40 and b > g + 25 and 60 < b < 150)
+    is_navy = lambda r, g, b: b > r + 40 and b > g + 25 and 60 < b < 150  # noqa: E731
+    # The card's edges beside its contents, and its foot below the button
+    navy = min(share(rows, channels, (0.15, 0.25, 0.23, 0.72), is_navy),
+               share(rows, channels, (0.77, 0.25, 0.85, 0.72), is_navy),
+               share(rows, channels, (0.2, 0.64, 0.8, 0.72), is_navy))
     green = max(share(rows, channels, (0.25, y / 100, 0.75, y / 100 + 0.01),
                       lambda r, g, b: g > 150 and g > r + 60 and g > b + 50)
                 for y in range(10, 30))
     yellow = share(rows, channels, (0.4, 0.32, 0.7, 0.44),
                    lambda r, g, b: r > 200 and g > 160 and b < 90)
     problems = []
-    if navy < 0.6:
+    if navy < 0.8:
         problems.append(f"the middle of the picture is not the panel's card ({navy:.0%} of it)")
     if green < 0.5:
         problems.append(f"the picture has no green title bar ({green:.0%} of its best row)")
@@ -132,14 +137,17 @@ def find_chromium():
     return None
 
 
-def run_page(site, query, chromium, timeout):
+def run_page(site, query, chromium, timeout, profile=None, port=0):
+    """The page's report, None when none came within the timeout. A reload needs the same
+    profile and port: the browser keeps a page's storage by its origin."""
     reports = []
-    server = ThreadingHTTPServer(("127.0.0.1", 0),
+    server = ThreadingHTTPServer(("127.0.0.1", port),
                                  partial(PageHandler, directory=site, reports=reports))
     server.reported = threading.Event()
     threading.Thread(target=server.serve_forever, daemon=True).start()
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html?{query}"
-    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as profile:
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as fresh:
+        profile = profile or fresh
         browser = subprocess.Popen(
             [chromium, "--headless=new", "--no-sandbox", "--use-angle=swiftshader",
              "--enable-unsafe-swiftshader", "--window-size=540,960", "--no-first-run",
@@ -156,7 +164,14 @@ def run_page(site, query, chromium, timeout):
                 os.killpg(browser.pid, signal.SIGKILL)
                 browser.wait()
     server.shutdown()
+    server.server_close()
     return reports[0] if reports else None
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
 
 
 def main():
@@ -174,10 +189,15 @@ def main():
         print(f"The page is not built in {args.site}: run scripts/web.sh")
         return 1
     query = f"script={args.script}&report=1&screenshot-at-panel=Completed"
-    report = run_page(args.site, query, chromium, args.timeout)
-    if report is None:
-        print(f"The page reported nothing within {args.timeout:.0f} s")
-        return 1
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as profile:
+        port = free_port()
+        report = run_page(args.site, query, chromium, args.timeout, profile, port)
+        if report is None:
+            print(f"The page reported nothing within {args.timeout:.0f} s")
+            return 1
+        # The same browser profile opens the page again, as a reload would
+        reloaded = run_page(args.site, "report=1&frames=120", chromium, args.timeout, profile,
+                            port)
     if args.out:
         os.makedirs(args.out, exist_ok=True)
         with open(os.path.join(args.out, "events.jsonl"), "w") as events:
@@ -192,6 +212,11 @@ def main():
         problems.append("the main panel never showed")
     if "Completed" not in shown:
         problems.append("the level-complete panel never showed")
+    levels = [line["level"] for line in (reloaded or {"events": []})["events"]
+              if line.get("event") == "level_loaded"]
+    if levels[:1] != [2]:
+        problems.append(f"after a reload the game started at level {levels[:1] or 'none'}, "
+                        "not at level 2: the progress was not kept")
     if not report.get("screenshot"):
         problems.append("no picture of the level-complete panel was taken")
     else:
@@ -204,8 +229,8 @@ def main():
         print("The browser playthrough failed: " + "; ".join(problems))
         print("\n".join(report["log"][-30:]))
         return 1
-    print(f"The browser played level 1 to the level-complete panel; main panel after "
-          f"{report['mainPanelSeconds']:.1f} s")
+    print(f"The browser played level 1 to the level-complete panel (main panel after "
+          f"{report['mainPanelSeconds']:.1f} s), and a reload went on at level 2")
     return 0
 
 
