@@ -4,7 +4,8 @@ phone's size with software WebGL, and checks what the page reports when the game
 
   browser_test.py SITE_DIR [--script /playthroughs/Level1.script] [--out DIR]
 
-Exit 0 when the game won level 1, the picture shows the level-complete panel and the page,
+Exit 0 when the game won level 1, the picture shows the level-complete panel, the remote
+configuration and analytics went over the browser's fetch to the page's origin, and the page,
 opened again in the same browser profile, goes on at level 2; 1 when not; 77 (a skip) when
 there is no Chromium."""
 import argparse
@@ -26,20 +27,42 @@ from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
 SKIP = 77
 
 
+# What the page's remote configuration answers; the game logs where its values came from
+REMOTE_DOCUMENT = b'{"entries": {"interstitial_interval": "45"}}'
+
+
 class PageHandler(SimpleHTTPRequestHandler):
-    """The page's files, and /report, where the page posts the game's end."""
+    """The page's files, the services at the page's origin as crew-escape-services answers
+    them (/config, /collect), and /report, where the page posts the game's end."""
 
     extensions_map = {**SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
 
-    def __init__(self, *args, reports, **kwargs):
+    def __init__(self, *args, reports, collected, **kwargs):
         self.reports = reports
+        self.collected = collected
         super().__init__(*args, **kwargs)
 
+    def do_GET(self):
+        if self.path != "/config":
+            super().do_GET()
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(REMOTE_DOCUMENT)))
+        self.end_headers()
+        self.wfile.write(REMOTE_DOCUMENT)
+
     def do_POST(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        if self.path == "/collect":
+            self.collected.extend(json.loads(body)["events"])
+            self.send_response(200)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         if self.path != "/report":
             self.send_error(404)
             return
-        body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
         self.send_response(204)
         self.end_headers()
         self.reports.append(json.loads(body))
@@ -140,9 +163,9 @@ def find_chromium():
 def run_page(site, query, chromium, timeout, profile=None, port=0):
     """The page's report, None when none came within the timeout. A reload needs the same
     profile and port: the browser keeps a page's storage by its origin."""
-    reports = []
-    server = ThreadingHTTPServer(("127.0.0.1", port),
-                                 partial(PageHandler, directory=site, reports=reports))
+    reports, collected = [], []
+    server = ThreadingHTTPServer(("127.0.0.1", port), partial(
+        PageHandler, directory=site, reports=reports, collected=collected))
     server.reported = threading.Event()
     threading.Thread(target=server.serve_forever, daemon=True).start()
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html?{query}"
@@ -165,7 +188,10 @@ def run_page(site, query, chromium, timeout, profile=None, port=0):
                 browser.wait()
     server.shutdown()
     server.server_close()
-    return reports[0] if reports else None
+    if not reports:
+        return None
+    reports[0]["collected"] = collected
+    return reports[0]
 
 
 def free_port():
@@ -212,6 +238,11 @@ def main():
         problems.append("the main panel never showed")
     if "Completed" not in shown:
         problems.append("the level-complete panel never showed")
+    fetched = [line for line in report["events"] if line.get("event") == "remote_config_fetched"]
+    if not any(line.get("source") == "remote" for line in fetched):
+        problems.append(f"the remote configuration did not come from the page's origin ({fetched})")
+    if not any(batch.get("source") == "analytics" for batch in report["collected"]):
+        problems.append("no analytics reached the collector at the page's origin")
     levels = [line["level"] for line in (reloaded or {"events": []})["events"]
               if line.get("event") == "level_loaded"]
     if levels[:1] != [2]:
@@ -230,7 +261,9 @@ def main():
         print("\n".join(report["log"][-30:]))
         return 1
     print(f"The browser played level 1 to the level-complete panel (main panel after "
-          f"{report['mainPanelSeconds']:.1f} s), and a reload went on at level 2")
+          f"{report['mainPanelSeconds']:.1f} s) with the remote configuration and analytics at "
+          f"its origin ({len(report['collected'])} records collected), and a reload went on at "
+          "level 2")
     return 0
 
 
