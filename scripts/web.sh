@@ -96,7 +96,29 @@ build_sdl2() {
   source=$(fetch_source libsdl2)
   [ -n "$source" ] || { echo "web: Debian's source of libsdl2 cannot be fetched" >&2; exit 1; }
   echo "web: building SDL2"
-  cmake_dep sdl2 "$source" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  # SDL ships its emscripten configuration (SDL_config_emscripten.h): its own CMake would spend
+  # minutes probing the compiler, so the emscripten backends are listed here, as emscripten's
+  # SDL2 port lists them
+  local folders=(. atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file
+    filesystem/emscripten haptic haptic/dummy joystick joystick/emscripten loadso/dlopen locale
+    locale/emscripten misc misc/emscripten power power/emscripten render render/opengles2
+    render/software sensor sensor/dummy stdlib thread thread/generic timer timer/unix video
+    video/emscripten video/yuv2rgb)
+  mkdir -p "$deps/sdl2-project"
+  {
+    echo "cmake_minimum_required(VERSION 3.16)"
+    echo "project(SDL2ForWeb C)"
+    echo "set(sources)"
+    for folder in "${folders[@]}"; do
+      echo "file(GLOB found \"$source/src/$folder/*.c\")"
+      echo "list(APPEND sources \${found})"
+    done
+    echo "add_library(SDL2 STATIC \${sources})"
+    echo "target_include_directories(SDL2 PRIVATE \"$source/include\")"
+    echo "install(TARGETS SDL2 ARCHIVE DESTINATION lib)"
+    echo "install(DIRECTORY \"$source/include/\" DESTINATION include/SDL2 FILES_MATCHING PATTERN \"*.h\")"
+  } >"$deps/sdl2-project/CMakeLists.txt"
+  cmake_dep sdl2 "$deps/sdl2-project"
 }
 
 build_bullet() {
@@ -167,10 +189,22 @@ build_sdl2_mixer() {
     return
   fi
   echo "web: building SDL2_mixer (WAV only)"
-  cmake_dep sdl2-mixer "$source" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
-    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
-    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF \
-    -DSDL2MIXER_CMD=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DCMAKE_PREFIX_PATH="$prefix"
+  # Its own CMake finds SDL2 through a config file our SDL2 build does not write; WAV needs
+  # no codec library
+  mkdir -p "$deps/sdl2-mixer-project"
+  cat >"$deps/sdl2-mixer-project/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.16)
+project(SDL2MixerForWeb C)
+file(GLOB sources "$source/src/*.c")
+add_library(SDL2_mixer STATIC \${sources} "$source/src/codecs/music_wav.c"
+  "$source/src/codecs/load_aiff.c" "$source/src/codecs/load_voc.c")
+target_include_directories(SDL2_mixer PRIVATE "$source/include" "$source/src" "$source/src/codecs"
+  "$prefix/include/SDL2")
+target_compile_definitions(SDL2_mixer PRIVATE MUSIC_WAV)
+install(TARGETS SDL2_mixer ARCHIVE DESTINATION lib)
+install(FILES "$source/include/SDL_mixer.h" DESTINATION include/SDL2)
+EOF
+  cmake_dep sdl2-mixer "$deps/sdl2-mixer-project"
 }
 
 # Debian's header-only libraries, seen through the prefix: the host's /usr/include as a whole
