@@ -16,8 +16,8 @@ prefix=$deps/prefix
 jobs=${JOBS:-$(nproc)}
 # Debian's emcc runs its JavaScript optimiser with node, which finds Debian's acorn only here
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-# Small and without assertions: the build's time counts in CI
-web_flags="-O2 -fexceptions"
+# Without assertions, and -O2 rather than CMake's -O3: the build's time counts in CI
+release_flags="-O2 -DNDEBUG"
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then
@@ -84,8 +84,9 @@ cmake_dep() {
   local name=$1 source=$2
   shift 2
   emcmake cmake -S "$source" -B "$deps/build/$name" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="$web_flags" \
-    -DCMAKE_CXX_FLAGS="$web_flags" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS_RELEASE="$release_flags" \
+    -DCMAKE_CXX_FLAGS_RELEASE="$release_flags" -DCMAKE_CXX_FLAGS=-fexceptions \
+    -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
   cmake --build "$deps/build/$name" -j"$jobs" >/dev/null
   cmake --install "$deps/build/$name" >/dev/null
 }
@@ -174,7 +175,7 @@ build_sqlite() {
   (cd "$deps/build/sqlite" && [ -f sqlite3.c ] ||
     { "$source/configure" --disable-tcl >/dev/null && make sqlite3.c >/dev/null; })
   mkdir -p "$prefix/lib" "$prefix/include"
-  emcc $web_flags -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -DSQLITE_DQS=0 \
+  emcc $release_flags -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -DSQLITE_DQS=0 \
     -c "$deps/build/sqlite/sqlite3.c" -o "$deps/build/sqlite/sqlite3.o"
   emar rcs "$prefix/lib/libsqlite3.a" "$deps/build/sqlite/sqlite3.o"
   cp "$deps/build/sqlite/sqlite3.h" "$deps/build/sqlite/sqlite3ext.h" "$prefix/include/"
@@ -230,7 +231,7 @@ build_deps() {
 build_game() {
   # Release without assertions, and only the page's target: no tests, benchmarks or tools
   emcmake cmake -S . -B "$out/game" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCREW_ESCAPE_WEB_PREFIX="$prefix" \
+    -DCMAKE_CXX_FLAGS_RELEASE="$release_flags" -DCREW_ESCAPE_WEB_PREFIX="$prefix" \
     -DCREW_ESCAPE_TESTS=OFF -DCREW_ESCAPE_BENCH=OFF -DCREW_ESCAPE_WERROR=ON >/dev/null
   cmake --build "$out/game" --target crew-escape -j"$jobs"
   echo "web: the page is in $site"
