@@ -65,7 +65,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int CrewEscapeScreenshot() {
 extern "C" EMSCRIPTEN_KEEPALIVE double CrewEscapeStepBench(int steps) {
   if (!runner || steps <= 0) return 0.0;
   const double start = emscripten_get_now();
-  for (int i = 0; i < steps; ++i) runner->world().Step(static_cast<float>(app::GameRunner::kStep), false);
+  for (int i = 0; i < steps; ++i)
+    runner->world().Step(static_cast<float>(app::GameRunner::kStep), false);
   return (emscripten_get_now() - start) / steps;
 }
 

@@ -46,9 +46,9 @@ endif()
 # <epoxy/gl.h> becomes <GLES3/gl3.h> (web/include/epoxy/gl.h)
 crew_escape_web_library(PkgConfig::EPOXY INCLUDES "${CMAKE_SOURCE_DIR}/web/include"
   OPTIONS -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
-# Sound can link it as the desktop does; WAV is the only format built in
+# Under the name engine/audio links on the desktop (pkg-config's); WAV is the only format in it
 if(EXISTS "${web_lib}/libSDL2_mixer.a")
-  crew_escape_web_library(SDL2_mixer::SDL2_mixer INCLUDES "${web_include}/SDL2"
+  crew_escape_web_library(PkgConfig::SDL2_MIXER INCLUDES "${web_include}/SDL2"
     LIBRARIES SDL2_mixer)
 endif()
 

@@ -129,7 +129,8 @@ void EventQueue::Sent(bool taken) {
     state.pause = options_.firstRetry;
     if (state.failing) {
       state.failing = false;
-      Report(fmt::format("The analytics collector at {} takes events again", options_.collectorUrl));
+      Report(
+          fmt::format("The analytics collector at {} takes events again", options_.collectorUrl));
     }
     UploadNext();
     return;

@@ -102,7 +102,8 @@ RemoteConfig::Outcome RemoteConfig::FromResponse(int status, const std::string& 
   Outcome outcome;
   if (status == 429) {
     outcome.throttled = true;
-    outcome.retryAfter = std::chrono::seconds(retryAfter.empty() ? 60 : std::atol(retryAfter.c_str()));
+    outcome.retryAfter =
+        std::chrono::seconds(retryAfter.empty() ? 60 : std::atol(retryAfter.c_str()));
     outcome.problem = "the service asks to wait";
     return outcome;
   }

@@ -46,8 +46,7 @@ void Ended(emscripten_fetch_t* fetch) {
 
 }  // namespace
 
-void RemoteConfig::StartDownload(const std::string& url,
-                                 std::function<void(TaskState)> completed) {
+void RemoteConfig::StartDownload(const std::string& url, std::function<void(TaskState)> completed) {
   if (!net::ParseUrl(url)) {
     Outcome outcome;
     outcome.problem = "the address is not a URL";
@@ -59,19 +58,17 @@ void RemoteConfig::StartDownload(const std::string& url,
   std::strcpy(attributes.requestMethod, "GET");
   attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
   attributes.timeoutMSecs = static_cast<unsigned long>(options_.timeout.count());
-  attributes.userData = new Request{alive_, [this, completed](emscripten_fetch_t* fetch) {
-                                      Outcome outcome;
-                                      if (fetch->status == 0) {
-                                        outcome.problem = "the service cannot be reached";
-                                      } else {
-                                        outcome = FromResponse(
-                                            fetch->status, Header(fetch, "Retry-After"),
-                                            std::string(fetch->data, fetch->numBytes));
-                                      }
-                                      Deliver([this, outcome, completed] {
-                                        Finish(outcome, completed);
-                                      });
-                                    }};
+  attributes.userData =
+      new Request{alive_, [this, completed](emscripten_fetch_t* fetch) {
+                    Outcome outcome;
+                    if (fetch->status == 0) {
+                      outcome.problem = "the service cannot be reached";
+                    } else {
+                      outcome = FromResponse(fetch->status, Header(fetch, "Retry-After"),
+                                             std::string(fetch->data, fetch->numBytes));
+                    }
+                    Deliver([this, outcome, completed] { Finish(outcome, completed); });
+                  }};
   attributes.onsuccess = Ended;
   attributes.onerror = Ended;
   emscripten_fetch(&attributes, url.c_str());

@@ -6,8 +6,7 @@
 
 namespace sdk::remote_config {
 
-void RemoteConfig::StartDownload(const std::string& url,
-                                 std::function<void(TaskState)> completed) {
+void RemoteConfig::StartDownload(const std::string& url, std::function<void(TaskState)> completed) {
   // The worker touches only the download flag, which the client's destructor waits for
   downloading_ = true;
   worker_ = std::thread([this, alive = std::weak_ptr<bool>(alive_), post = post_, url,

@@ -48,10 +48,11 @@ void MountStorage(const std::string& folder, std::function<void()> ready) {
         const folder = UTF8ToString($0);
         FS.mkdir(folder);
         FS.mount(IDBFS, {}, folder);
-        FS.syncfs(true, function(error) {
-          if (error) console.warn("crew-escape: the saved progress cannot be read", error);
-          Module._CrewEscapeStorageLoaded();
-        });
+        FS.syncfs(
+            true, function(error) {
+              if (error) console.warn("crew-escape: the saved progress cannot be read", error);
+              Module._CrewEscapeStorageLoaded();
+            });
       },
       folder.c_str());
 }
@@ -59,9 +60,10 @@ void MountStorage(const std::string& folder, std::function<void()> ready) {
 void PersistStorage() {
   lastSignature = Signature();
   EM_ASM({
-    FS.syncfs(false, function(error) {
-      if (error) console.warn("crew-escape: the progress cannot be stored", error);
-    });
+    FS.syncfs(
+        false, function(error) {
+          if (error) console.warn("crew-escape: the progress cannot be stored", error);
+        });
   });
 }
 
@@ -75,7 +77,8 @@ void PersistStorageIfChanged() {
 void OnPageLeft(std::function<void()> leaving) {
   pageLeft = std::move(leaving);
   EM_ASM({
-    window.addEventListener("pagehide", function() { Module._CrewEscapePageLeft(); });
+    window.addEventListener(
+        "pagehide", function() { Module._CrewEscapePageLeft(); });
   });
 }
 

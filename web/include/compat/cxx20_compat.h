@@ -40,15 +40,13 @@ from_chars_result FromCharsFloat(const char* first, const char* last, Float& val
 }
 
 inline from_chars_result from_chars(const char* first, const char* last, double& value) {
-  return FromCharsFloat(first, last, value, [](const char* text, char** end) {
-    return std::strtod(text, end);
-  });
+  return FromCharsFloat(first, last, value,
+                        [](const char* text, char** end) { return std::strtod(text, end); });
 }
 
 inline from_chars_result from_chars(const char* first, const char* last, float& value) {
-  return FromCharsFloat(first, last, value, [](const char* text, char** end) {
-    return std::strtof(text, end);
-  });
+  return FromCharsFloat(first, last, value,
+                        [](const char* text, char** end) { return std::strtof(text, end); });
 }
 
 }  // namespace std
