@@ -229,10 +229,12 @@ build_deps() {
 }
 
 build_game() {
-  # Release without assertions, and only the page's target: no tests, benchmarks or tools
+  # Release without assertions, and only the page's target: no tests, benchmarks or tools. In
+  # batches of 16 sources: emcc compiles each file several times slower than the desktop does
   emcmake cmake -S . -B "$out/game" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="$release_flags" -DCREW_ESCAPE_WEB_PREFIX="$prefix" \
-    -DCREW_ESCAPE_TESTS=OFF -DCREW_ESCAPE_BENCH=OFF -DCREW_ESCAPE_WERROR=ON >/dev/null
+    -DCREW_ESCAPE_TESTS=OFF -DCREW_ESCAPE_BENCH=OFF -DCREW_ESCAPE_WERROR=ON \
+    -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 >/dev/null
   cmake --build "$out/game" --target crew-escape -j"$jobs"
   echo "web: the page is in $site"
 }

@@ -24,3 +24,15 @@ set_property(TARGET crew-escape APPEND PROPERTY LINK_DEPENDS ${packed})
 # Copied again whenever it changes (CMake watches the files it configures)
 configure_file("${CMAKE_SOURCE_DIR}/web/page/index.html" "${CREW_ESCAPE_SITE_DIR}/index.html"
                COPYONLY)
+
+# The page builds its sources in batches (scripts/web.sh sets CMAKE_UNITY_BUILD): emcc compiles
+# far slower than the desktop's compiler, and CI counts the minutes. These files keep helpers
+# of the same name as a batch-mate in their anonymous namespaces, so they build alone.
+set_source_files_properties(
+  ${CMAKE_SOURCE_DIR}/core/process/fade_out_process.cpp
+  ${CMAKE_SOURCE_DIR}/core/utils/tamper_resistant_clock.cpp
+  DIRECTORY ${CMAKE_SOURCE_DIR}/core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+set_source_files_properties(
+  ${CMAKE_SOURCE_DIR}/actors/crowd_controller.cpp
+  ${CMAKE_SOURCE_DIR}/services/tracking/firebase_tracker.cpp
+  DIRECTORY ${CMAKE_SOURCE_DIR}/game PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
