@@ -37,6 +37,10 @@ GameRunner::GameRunner(Options options, const std::atomic<bool>* quitRequested)
     : options_(std::move(options)), quitRequested_(quitRequested) {}
 
 GameRunner::~GameRunner() {
+  // The GL renderer ends before its window; the world must not keep drawing with it
+  if (glRenderer_) UseRenderer(&nullRenderer_);
+  glRenderer_.reset();
+  window_.reset();
   sceneState_.Dispose();
   // The recorder writes into the world's log, so it goes first
   recorder_.reset();
@@ -202,6 +206,7 @@ void GameRunner::Pause(bool paused) {
   paused_ = paused;
   world_->events().Emit("app_pause", {{"paused", paused}});
   world_->SendApplicationPause(paused);
+  if (paused && saved_) saved_();
 }
 
 void GameRunner::Quit() {
@@ -210,6 +215,7 @@ void GameRunner::Quit() {
   if (inputRecorder_) inputRecorder_->Quit(steps_);
   world_->SendApplicationQuit();
   world_->events().Emit("app_quit");
+  if (saved_) saved_();
 }
 
 bool GameRunner::Screenshot(const std::filesystem::path& path) {
@@ -237,48 +243,64 @@ bool GameRunner::ShouldStop() {
   return quitting_;
 }
 
-void GameRunner::RunWindowed(engine::Window& window) {
-  engine::Window::Handlers handlers{
-      [this](bool paused) { Pause(paused); }, [this] { Quit(); },
-      [this](const engine::PointerEvent& event) { HandlePointer(event); },
-      [this](engine::Key key, bool down) { HandleKey(key, down); },
-      [this](const engine::TextInputEvent& typed) { input_->HandleText(typed); }};
+bool GameRunner::OpenWindow() {
+  window_ = std::make_unique<engine::Window>();
+  if (!window_->Open({})) {
+    engine::Log::Error(
+        "No window could be opened: is there a display? Play in a virtual one with "
+        "'Xvfb :99 -screen 0 540x960x24 & DISPLAY=:99 crew-escape', or without a window with "
+        "--headless and --script FILE");
+    return false;
+  }
+  glRenderer_ = std::make_unique<engine::GlRenderer>(*window_);
+  if (!glRenderer_->ok()) return false;
+  UseRenderer(glRenderer_.get());
+  windowHandlers_ = {[this](bool paused) { Pause(paused); }, [this] { Quit(); },
+                     [this](const engine::PointerEvent& event) { HandlePointer(event); },
+                     [this](engine::Key key, bool down) { HandleKey(key, down); },
+                     [this](const engine::TextInputEvent& typed) { input_->HandleText(typed); }};
+  // Sound is for players: headless runs open no device and only keep the record of it
+  world_->audio().OpenDevice();
+  if (start_ == Clock::time_point{}) start_ = Clock::now();
+  // The first step is due at once
+  next_ = Clock::now();
+  return true;
+}
+
+bool GameRunner::Frame() {
+  if (ShouldStop()) return false;
   const auto step =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kStep));
-  // When the next step is due; the first is due at once
-  auto next = Clock::now();
-  while (!ShouldStop()) {
-    const auto now = Clock::now();
-    if (now < next) {
-      std::this_thread::sleep_until(next);
-      continue;
-    }
-    long long due = 1 + (now - next) / step;
-    if (due > kMaxCatchUpSteps) {
-      droppedSteps_ += due - kMaxCatchUpSteps;
-      due = kMaxCatchUpSteps;
-      next = now - (due - 1) * step;
-    }
-    const long long drawn = drawnFrames_;
-    for (long long i = 0; i < due && !ShouldStop(); ++i) {
-      Step(i == due - 1);
-      next += step;
-    }
-    if (drawnFrames_ > drawn) {
-      window.Present();
-      if (options_.stats) displayedMilliseconds_.push_back(SecondsSince(now) * 1000.0);
-    }
-    // What comes in now reaches the world before its next step, where a script's input does
-    window.PollEvents(handlers);
+  const auto now = Clock::now();
+  // A display faster than the steps calls again before one is due
+  long long due = now < next_ ? 0 : 1 + (now - next_) / step;
+  if (due > kMaxCatchUpSteps) {
+    droppedSteps_ += due - kMaxCatchUpSteps;
+    due = kMaxCatchUpSteps;
+    next_ = now - (due - 1) * step;
+  }
+  const long long drawn = drawnFrames_;
+  for (long long i = 0; i < due && !ShouldStop(); ++i) {
+    Step(i == due - 1);
+    next_ += step;
+  }
+  if (drawnFrames_ > drawn) {
+    window_->Present();
+    if (options_.stats) displayedMilliseconds_.push_back(SecondsSince(now) * 1000.0);
+  }
+  // What comes in now reaches the world before its next step, where a script's input does
+  window_->PollEvents(windowHandlers_);
+  return !ShouldStop();
+}
+
+void GameRunner::RunWindowed() {
+  while (Frame()) {
+    if (Clock::now() < next_) std::this_thread::sleep_until(next_);
   }
 }
 
 int GameRunner::Run() {
-  auto start = Clock::now();
-  bool failed = false;
-  auto saveScreenshot = [&] {
-    if (!options_.screenshotFile.empty()) failed = !Screenshot(options_.screenshotFile);
-  };
+  start_ = Clock::now();
   if (options_.headless) {
     while (!ShouldStop()) {
       // Game time stands still while a download is on its way, as it would for a frame that
@@ -288,29 +310,23 @@ int GameRunner::Run() {
       }
       Step(true);
     }
-    saveScreenshot();
   } else {
-    engine::Window window;
-    if (!window.Open({})) {
-      engine::Log::Error(
-          "No window could be opened: is there a display? Play in a virtual one with "
-          "'Xvfb :99 -screen 0 540x960x24 & DISPLAY=:99 crew-escape', or without a window with "
-          "--headless and --script FILE");
-      return 1;
-    }
-    engine::GlRenderer renderer(window);
-    if (!renderer.ok()) return 1;
-    UseRenderer(&renderer);
-    // Sound is for players: headless runs open no device and only keep the record of it
-    world_->audio().OpenDevice();
-    RunWindowed(window);
-    world_->audio().CloseDevice();
-    saveScreenshot();
-    // The GL renderer ends with this scope; the world must not keep drawing with it
-    UseRenderer(&nullRenderer_);
+    if (!OpenWindow()) return 1;
+    RunWindowed();
   }
+  return Finish();
+}
+
+int GameRunner::Finish() {
+  bool failed = false;
+  world_->audio().CloseDevice();
+  if (!options_.screenshotFile.empty()) failed = !Screenshot(options_.screenshotFile);
+  // The GL renderer ends with its window; the world must not keep drawing with it
+  UseRenderer(&nullRenderer_);
+  glRenderer_.reset();
+  window_.reset();
   if (!options_.dumpStateFile.empty() && !WriteGameState(options_.dumpStateFile)) failed = true;
-  wallSeconds_ = SecondsSince(start);
+  wallSeconds_ = SecondsSince(start_);
   if (options_.stats) PrintStats();
   world_->events().Close();
   return failed || failed_ ? 1 : 0;

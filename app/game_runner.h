@@ -7,6 +7,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,12 +21,13 @@
 #include "app/options.h"
 #include "app/script_player.h"
 #include "engine/platform/input_router.h"
+#include "engine/platform/window.h"
 #include "engine/render/null_renderer.h"
 #include "engine/world.h"
 #include "sdk/services.h"
 
 namespace engine {
-class Window;
+class GlRenderer;
 }
 
 namespace app {
@@ -44,6 +47,14 @@ class GameRunner {
   bool Start();
   // Runs until a quit; returns the process exit code
   int Run();
+  // The same run in pieces, for a host that owns the loop (a browser page's frame callback):
+  // opens the window (false when it cannot), then one displayed frame per call, with the steps
+  // the clock owes, until it returns false at a quit; Finish ends the run with Run's exit code
+  bool OpenWindow();
+  bool Frame();
+  int Finish();
+  // Called once the game saved on a pause or a quit, for storage that needs a flush of its own
+  void OnSaved(std::function<void()> saved) { saved_ = std::move(saved); }
 
   engine::World& world() { return *world_; }
   // Where pointer, key and joystick input enters the game, from the window or a script
@@ -67,7 +78,7 @@ class GameRunner {
   void StartServices();
   // One step of the runner: input and a world step unless paused, then the script
   void Step(bool draw);
-  void RunWindowed(engine::Window& window);
+  void RunWindowed();
   // Quits when a signal or --frames asks to; true once quitting
   bool ShouldStop();
   // Writes the recording's header; inputs are kept from here on, where a script's playback starts
@@ -106,6 +117,13 @@ class GameRunner {
   // Steps a slow window dropped beyond its catch-up
   long long droppedSteps_ = 0;
   double wallSeconds_ = 0.0;
+  std::chrono::steady_clock::time_point start_;
+  // When the next step of a windowed run is due
+  std::chrono::steady_clock::time_point next_;
+  std::unique_ptr<engine::Window> window_;
+  engine::Window::Handlers windowHandlers_;
+  std::unique_ptr<engine::GlRenderer> glRenderer_;
+  std::function<void()> saved_;
 };
 
 }  // namespace app

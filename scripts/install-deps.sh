@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev llvm-14
   xvfb xauth libgl1-mesa-dri fonts-lato fonts-dejavu-core
+  # The browser build and its test (scripts/web.sh)
+  emscripten node-acorn chromium dpkg-dev tcl
 )
 
 missing=()

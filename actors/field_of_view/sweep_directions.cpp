@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 }  // namespace
 
@@ -17,11 +17,11 @@ const std::vector<glm::vec3>& SweepDirections::Turned(float first, float span, i
     unturned_.resize(static_cast<size_t>(intervals) + 1);
     for (int i = 0; i <= intervals; ++i) {
       const double yaw =
-          (static_cast<double>(first) + static_cast<double>(span) * i / intervals) * kDegToRad;
+          (static_cast<double>(first) + static_cast<double>(span) * i / intervals) * kRadiansPerDegree;
       unturned_[i] = {static_cast<float>(std::sin(yaw)), static_cast<float>(std::cos(yaw))};
     }
   }
-  const double radians = static_cast<double>(heading) * kDegToRad;
+  const double radians = static_cast<double>(heading) * kRadiansPerDegree;
   const auto s = static_cast<float>(std::sin(radians));
   const auto c = static_cast<float>(std::cos(radians));
   turned_.resize(unturned_.size());

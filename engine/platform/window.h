@@ -1,7 +1,8 @@
-// The desktop window (SDL2) with an OpenGL 3.3 core context: portrait by default, resizable,
-// fullscreen on F11. It reports focus and minimise changes as application pauses, closing as a
-// quit, mouse, touch, the movement keys and Space as input events in drawable pixels, and typing
-// (text, Backspace, Enter) for the focused text input.
+// The game's window (SDL2): an OpenGL 3.3 core context on the desktop, a WebGL2 canvas in a
+// browser page. Portrait by default, resizable, fullscreen on F11. It reports focus, minimise and
+// hide changes (a browser tab going to the background) as application pauses, closing as a quit,
+// mouse, touch, the movement keys and Space as input events in drawable pixels, and typing (text,
+// Backspace, Enter) for the focused text input.
 #pragma once
 
 #include <functional>

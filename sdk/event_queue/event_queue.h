@@ -1,13 +1,15 @@
 // The durable queue behind the analytics and social clients. Push only hands the record to a
 // writer thread, which commits it to SQLite within moments; an uploader thread sends the oldest
 // records in batches to the collector and removes them once it answered 2xx, retrying with a
-// growing pause while it is down. What is not yet sent at quit is sent by the next run.
+// growing pause while it is down. What is not yet sent at quit is sent by the next run. In a
+// browser page, which has no threads, Push commits at once and the browser's fetch sends.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -83,6 +85,12 @@ class EventQueue {
 
   std::thread writer_;
   std::thread uploader_;
+  // A browser page's queue sends with the browser's fetch instead of threads: one batch at a
+  // time, the next when the collector took the last (`taken`) or after the pause when not
+  struct Fetching;
+  std::shared_ptr<Fetching> fetching_;
+  void UploadNext();
+  void Sent(bool taken);
 };
 
 }  // namespace sdk::event_queue

@@ -1,7 +1,5 @@
 #include "sdk/remote_config/remote_config.h"
 
-#include <httplib.h>
-
 #include <fstream>
 #include <sstream>
 
@@ -74,64 +72,50 @@ void RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration,
   if (worker_.joinable()) worker_.join();
   // A local file is read at once, so a headless run stays deterministic frame by frame
   if (url.starts_with("file://")) {
-    Deliver([this, outcome = Download(url, options_.timeout), completed = std::move(completed)] {
+    Deliver([this, outcome = Download(url), completed = std::move(completed)] {
       Finish(outcome, completed);
     });
     return;
   }
-  // The worker touches only the download flag, which the client's destructor waits for
-  downloading_ = true;
-  worker_ = std::thread([this, alive = std::weak_ptr<bool>(alive_), post = post_, url,
-                         timeout = options_.timeout, completed = std::move(completed)] {
-    Outcome outcome = Download(url, timeout);
-    post([this, alive, outcome = std::move(outcome), completed] {
-      if (alive.lock()) Finish(outcome, completed);
-    });
-    downloading_ = false;
-  });
+  StartDownload(url, std::move(completed));
 }
 
-RemoteConfig::Outcome RemoteConfig::Download(const std::string& address,
-                                             std::chrono::milliseconds timeout) {
+RemoteConfig::Outcome RemoteConfig::Download(const std::string& address) {
   Outcome outcome;
   const std::optional<net::Url> url = net::ParseUrl(address);
-  if (!url) {
-    outcome.problem = "the address is not a URL";
+  if (!url || url->scheme != net::Url::Scheme::File) {
+    outcome.problem = "the address is not a file URL";
     return outcome;
   }
-  std::string body;
-  if (url->scheme == net::Url::Scheme::File) {
-    std::ifstream file(url->path, std::ios::binary);
-    if (!file) {
-      outcome.problem = "the file cannot be read";
-      return outcome;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    body = text.str();
-  } else {
-    httplib::Client client(url->origin);
-    client.set_connection_timeout(timeout);
-    client.set_read_timeout(timeout);
-    client.set_write_timeout(timeout);
-    httplib::Result result = client.Get(url->path);
-    if (!result) {
-      outcome.problem = httplib::to_string(result.error());
-      return outcome;
-    }
-    if (result->status == 429) {
-      outcome.throttled = true;
-      const std::string retry = result->get_header_value("Retry-After");
-      outcome.retryAfter = std::chrono::seconds(retry.empty() ? 60 : std::atol(retry.c_str()));
-      outcome.problem = "the service asks to wait";
-      return outcome;
-    }
-    if (result->status != 200) {
-      outcome.problem = "the service answered HTTP " + std::to_string(result->status);
-      return outcome;
-    }
-    body = std::move(result->body);
+  std::ifstream file(url->path, std::ios::binary);
+  if (!file) {
+    outcome.problem = "the file cannot be read";
+    return outcome;
   }
+  std::ostringstream text;
+  text << file.rdbuf();
+  return FromBody(text.str());
+}
+
+RemoteConfig::Outcome RemoteConfig::FromResponse(int status, const std::string& retryAfter,
+                                                 std::string body) {
+  Outcome outcome;
+  if (status == 429) {
+    outcome.throttled = true;
+    outcome.retryAfter =
+        std::chrono::seconds(retryAfter.empty() ? 60 : std::atol(retryAfter.c_str()));
+    outcome.problem = "the service asks to wait";
+    return outcome;
+  }
+  if (status != 200) {
+    outcome.problem = "the service answered HTTP " + std::to_string(status);
+    return outcome;
+  }
+  return FromBody(std::move(body));
+}
+
+RemoteConfig::Outcome RemoteConfig::FromBody(const std::string& body) {
+  Outcome outcome;
   ConfigDocument document = ParseConfigDocument(body);
   if (!document.error.empty()) {
     outcome.problem = document.error;

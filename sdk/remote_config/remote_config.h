@@ -60,7 +60,14 @@ class RemoteConfig {
     std::string problem;
   };
 
-  static Outcome Download(const std::string& url, std::chrono::milliseconds timeout);
+  // Reads a file:// address at once
+  static Outcome Download(const std::string& url);
+  // What an HTTP answer or a document's text gives
+  static Outcome FromResponse(int status, const std::string& retryAfter, std::string body);
+  static Outcome FromBody(const std::string& body);
+  // Starts the download of an http:// or https:// address in the background (a worker thread
+  // on the desktop, the browser's fetch in a page); Finish runs on the main thread at its end
+  void StartDownload(const std::string& url, std::function<void(TaskState)> completed);
   void Deliver(std::function<void()> callback);
   void Finish(Outcome outcome, const std::function<void(TaskState)>& completed);
   void Fail(FetchFailureReason reason, const std::function<void(TaskState)>& completed);

@@ -249,4 +249,37 @@ TEST(ServiceServerTest, TheServiceAnswersItsDocumentAndRefusesBatchesOfAnotherSh
   fs::remove_all(folder);
 }
 
+TEST(ServiceServerTest, ASiteFolderIsServedBesideTheServicesAndAMissingOneIsRefused) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("crew-escape-site-" + std::to_string(::getpid()));
+  fs::create_directories(folder / "site");
+  std::ofstream(folder / "site" / "index.html") << "<title>page</title>";
+  std::ofstream(folder / "site" / "game.wasm") << "wasm";
+  std::ofstream(folder / "remote.json") << R"({"entries": {}})";
+  tools::services::ServiceOptions options;
+  options.configFile = folder / "remote.json";
+  options.databaseFile = folder / "collected.db";
+  options.port = 0;
+  options.siteFolder = folder / "site";
+  {
+    tools::services::ServiceServer server(options);
+    ASSERT_TRUE(server.Start()) << server.error();
+    httplib::Client client("127.0.0.1", server.port());
+    auto page = client.Get("/index.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->body, "<title>page</title>");
+    auto wasm = client.Get("/game.wasm");
+    ASSERT_TRUE(wasm);
+    // Browsers compile WebAssembly as it streams in only when it is served as such
+    EXPECT_EQ(wasm->get_header_value("Content-Type"), "application/wasm");
+    EXPECT_EQ(client.Get("/config")->status, 200) << "the services answer beside the site";
+    EXPECT_EQ(client.Get("/missing.js")->status, 404);
+  }
+  options.siteFolder = folder / "no-such-folder";
+  tools::services::ServiceServer refused(options);
+  EXPECT_FALSE(refused.Start());
+  EXPECT_NE(refused.error().find("no-such-folder"), std::string::npos) << refused.error();
+  fs::remove_all(folder);
+}
+
 }  // namespace

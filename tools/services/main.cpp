@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   cli.add_option("--host", options.host, "Address to listen on")->capture_default_str();
   cli.add_option("--port", options.port, "Port to listen on; 0 picks a free one")
       ->capture_default_str();
+  cli.add_option("--site", options.siteFolder, "A folder to serve under / (the browser build)");
   CLI11_PARSE(cli, argc, argv);
 
   // The signals are taken on this thread, so the server stops in order
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   fmt::print("remote config: {}\ncollector:     {}\n", server.ConfigUrl(), server.CollectUrl());
+  if (!options.siteFolder.empty()) {
+    fmt::print("page:          http://{}:{}/\n", options.host, server.port());
+  }
   std::fflush(stdout);
   int received = 0;
   sigwait(&signals, &received);

@@ -40,6 +40,13 @@ bool ServiceServer::Start() {
     }
     response.set_content(nlohmann::json{{"stored", stored}}.dump(), "application/json");
   });
+  if (!options_.siteFolder.empty()) {
+    server_.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+    if (!server_.set_mount_point("/", options_.siteFolder.string())) {
+      error_ = fmt::format("{} is not a folder to serve", options_.siteFolder.string());
+      return false;
+    }
+  }
   port_ = options_.port == 0
               ? server_.bind_to_any_port(options_.host)
               : (server_.bind_to_port(options_.host, options_.port) ? options_.port : -1);

@@ -1,6 +1,7 @@
 // crew-escape-services: GET /config answers the remote-configuration document (the file is read
 // again for every request, so an edit shows at the next game start); POST /collect stores an
-// analytics batch in the SQLite file.
+// analytics batch in the SQLite file. With a site folder it serves the browser build's page too,
+// which then reaches both at its own origin.
 #pragma once
 
 #include <httplib.h>
@@ -20,6 +21,8 @@ struct ServiceOptions {
   std::string host = "127.0.0.1";
   // 0 picks a free port
   int port = 8787;
+  // Files served under / (the browser build's page); empty for none
+  std::filesystem::path siteFolder;
 };
 
 class ServiceServer {

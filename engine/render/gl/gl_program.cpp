@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -12,9 +13,27 @@
 namespace engine {
 namespace {
 
+// The shaders are written once, for GLSL 3.30 within what GLSL ES 3.00 also takes; WebGL2 gets
+// the same text under the ES version line and default precisions
+constexpr std::string_view kDesktopVersion = "#version 330 core\n";
+#ifdef __EMSCRIPTEN__
+constexpr std::string_view kPrelude =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+    "precision highp sampler2DShadow;\n";
+#else
+constexpr std::string_view kPrelude = kDesktopVersion;
+#endif
+
+std::string WithPrelude(std::string_view source) {
+  if (source.starts_with(kDesktopVersion)) source.remove_prefix(kDesktopVersion.size());
+  return std::string(kPrelude) + std::string(source);
+}
+
 GLuint Compile(std::string_view program, GLenum stage, const char* source) {
   GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
+  const std::string text = WithPrelude(source);
+  const char* textData = text.c_str();
+  glShaderSource(shader, 1, &textData, nullptr);
   glCompileShader(shader);
   GLint compiled = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);

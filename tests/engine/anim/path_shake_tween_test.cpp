@@ -14,12 +14,12 @@
 namespace engine {
 namespace {
 
-constexpr float kTolerance = 1e-4f;
+constexpr float kPathTolerance = 1e-4f;
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, kTolerance);
-  EXPECT_NEAR(actual.y, expected.y, kTolerance);
-  EXPECT_NEAR(actual.z, expected.z, kTolerance);
+  EXPECT_NEAR(actual.x, expected.x, kPathTolerance);
+  EXPECT_NEAR(actual.y, expected.y, kPathTolerance);
+  EXPECT_NEAR(actual.z, expected.z, kPathTolerance);
 }
 
 TEST(PathTest, LinearRouteRunsAtAnEvenSpeedThroughEveryWaypoint) {
@@ -36,8 +36,8 @@ TEST(PathTest, LinearRouteRunsAtAnEvenSpeedThroughEveryWaypoint) {
     ExpectNear(path.At(-1), {0, 0, 0});
   }
   Path linear({0, 0, 0}, waypoints);
-  EXPECT_NEAR(linear.length(), 8.0f, kTolerance);
-  EXPECT_NEAR(linear.ProgressAt(0), 0.25f, kTolerance);
+  EXPECT_NEAR(linear.length(), 8.0f, kPathTolerance);
+  EXPECT_NEAR(linear.ProgressAt(0), 0.25f, kPathTolerance);
   ExpectNear(linear.At(0.125f), {1, 0, 0});
   ExpectNear(linear.At(0.5f), {2, 2, 0});
 }
@@ -46,7 +46,7 @@ TEST(PathTest, CurvedRouteLeavesTheStraightLineBetweenWaypoints) {
   Path curved({0, 0, 0}, {{2, 0, 0}, {2, 2, 0}}, {PathType::CatmullRom, PathMode::Full3D, 10});
   // A straight route would keep y at 0 up to the corner at (2, 0, 0)
   const glm::vec3 beforeCorner = curved.At(curved.ProgressAt(0) * 0.9f);
-  EXPECT_LT(beforeCorner.y, -kTolerance);
+  EXPECT_LT(beforeCorner.y, -kPathTolerance);
   EXPECT_GT(curved.length(), 4.0f);
 }
 
@@ -122,7 +122,7 @@ TEST_F(TransformTweenTest, ShakeStaysWithinItsStrengthAndEndsWhereItStarted) {
     farthest = std::max(farthest, off);
     if (++step > 4 * 60) farthestLastSecond = std::max(farthestLastSecond, off);
   });
-  EXPECT_LE(farthest, 0.5f + kTolerance);
+  EXPECT_LE(farthest, 0.5f + kPathTolerance);
   // It shook visibly, and fading out it shook less at the end
   EXPECT_GT(farthest, 0.2f);
   EXPECT_LT(farthestLastSecond, farthest);
@@ -150,7 +150,7 @@ TEST(ShakeTest, SameSeedSameShakeAndEveryOffsetWithinStrength) {
   for (int i = 0; i <= 100; ++i) {
     const float t = static_cast<float>(i) / 100.0f;
     ExpectNear(a.Offset(t), b.Offset(t));
-    EXPECT_LE(glm::length(a.Offset(t)), 1.0f + kTolerance);
+    EXPECT_LE(glm::length(a.Offset(t)), 1.0f + kPathTolerance);
     if (glm::distance(a.Offset(t), c.Offset(t)) > 0.01f) differs = true;
   }
   EXPECT_TRUE(differs);
@@ -163,7 +163,7 @@ TEST(ShakeTest, NoRandomnessSwingsStraightBackAndForth) {
   // Four swings: the extremes at a quarter and a half point in opposite directions
   const glm::vec3 first = shake.Offset(0.25f);
   const glm::vec3 second = shake.Offset(0.5f);
-  EXPECT_NEAR(glm::length(first), 1.0f, kTolerance);
+  EXPECT_NEAR(glm::length(first), 1.0f, kPathTolerance);
   EXPECT_NEAR(glm::dot(first, second), -1.0f, 1e-3f);
 }
 
