@@ -34,7 +34,10 @@ crew_escape_web_library(glm::glm)
 crew_escape_web_library(CLI11::CLI11)
 crew_escape_web_library(Boost::headers)
 crew_escape_web_library(SQLite::SQLite3 LIBRARIES sqlite3)
-crew_escape_web_library(SDL2::SDL2 INCLUDES "${web_include}/SDL2" LIBRARIES SDL2)
+# SDL's browser audio calls two of emscripten's JavaScript helpers that its own port would pull
+# in; they are named in a file, as a '$' on the command line does not survive CMake's quoting
+crew_escape_web_library(SDL2::SDL2 INCLUDES "${web_include}/SDL2" LIBRARIES SDL2
+  OPTIONS "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl_audio_functions.json")
 crew_escape_web_library(Bullet::Bullet INCLUDES "${web_include}/bullet"
   LIBRARIES BulletDynamics BulletCollision LinearMath)
 # Without it (Debian's mirror may not serve its source) engine/nav builds no meshes

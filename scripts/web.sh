@@ -191,14 +191,14 @@ build_sdl2_mixer() {
   fi
   echo "web: building SDL2_mixer (WAV only)"
   # Its own CMake finds SDL2 through a config file our SDL2 build does not write; WAV needs
-  # no codec library
+  # no codec library, only the tag reader of mp3utils.c (a WAV file may carry ID3 tags)
   mkdir -p "$deps/sdl2-mixer-project"
   cat >"$deps/sdl2-mixer-project/CMakeLists.txt" <<EOF
 cmake_minimum_required(VERSION 3.16)
 project(SDL2MixerForWeb C)
 file(GLOB sources "$source/src/*.c")
 add_library(SDL2_mixer STATIC \${sources} "$source/src/codecs/music_wav.c"
-  "$source/src/codecs/load_aiff.c" "$source/src/codecs/load_voc.c")
+  "$source/src/codecs/load_aiff.c" "$source/src/codecs/load_voc.c" "$source/src/codecs/mp3utils.c")
 target_include_directories(SDL2_mixer PRIVATE "$source/include" "$source/src" "$source/src/codecs"
   "$prefix/include/SDL2")
 target_compile_definitions(SDL2_mixer PRIVATE MUSIC_WAV)

@@ -47,12 +47,12 @@ using ::testing::FloatNear;
 using ::testing::IsEmpty;
 using ::testing::Pointwise;
 
-constexpr float kTolerance = 1e-5f;
+constexpr float kProcessTolerance = 1e-5f;
 
 void ExpectVectorNear(glm::vec3 actual, glm::vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, kTolerance) << actual << " vs " << expected;
-  EXPECT_NEAR(actual.y, expected.y, kTolerance) << actual << " vs " << expected;
-  EXPECT_NEAR(actual.z, expected.z, kTolerance) << actual << " vs " << expected;
+  EXPECT_NEAR(actual.x, expected.x, kProcessTolerance) << actual << " vs " << expected;
+  EXPECT_NEAR(actual.y, expected.y, kProcessTolerance) << actual << " vs " << expected;
+  EXPECT_NEAR(actual.z, expected.z, kProcessTolerance) << actual << " vs " << expected;
 }
 
 // A world to hold targets, a manager to run the processes and the log they write
@@ -116,7 +116,7 @@ TEST_F(ProcessLibraryTest, TimedProcessReportsEachPassAndTheEndOnlyThroughTermin
       ++passes;
     }
     EXPECT_EQ(passes, c.passesToEnd);
-    EXPECT_THAT(timed->times, Pointwise(FloatNear(kTolerance), c.times));
+    EXPECT_THAT(timed->times, Pointwise(FloatNear(kProcessTolerance), c.times));
     EXPECT_FLOAT_EQ(timed->TimePortion(), 1.0f);
   }
 }
@@ -136,7 +136,7 @@ TEST_F(ProcessLibraryTest, InterpolateProcessMovesItsValueInAStraightLine) {
 
   for (int pass = 0; pass < 4; ++pass) manager_.UpdateProcesses(0.5f);
 
-  EXPECT_THAT(value->values, Pointwise(FloatNear(kTolerance), {1.0f, 0.0f, -1.0f, -2.0f}));
+  EXPECT_THAT(value->values, Pointwise(FloatNear(kProcessTolerance), {1.0f, 0.0f, -1.0f, -2.0f}));
 }
 
 // ---- FadeInProcess and FadeOutProcess ----
@@ -188,12 +188,12 @@ TEST_F(ProcessLibraryTest, FadeConstructorsChooseTheirStartAndEndAlpha) {
     manager.LaunchProcess(fade);
 
     manager.UpdateProcesses(0.0f);
-    EXPECT_NEAR(label.color.a, c.start, kTolerance);
+    EXPECT_NEAR(label.color.a, c.start, kProcessTolerance);
     manager.UpdateProcesses(0.5f);
-    EXPECT_NEAR(label.color.a, (c.start + c.end) / 2.0f, kTolerance);
+    EXPECT_NEAR(label.color.a, (c.start + c.end) / 2.0f, kProcessTolerance);
     manager.UpdateProcesses(0.5f);
     EXPECT_EQ(fade->State(), ProcessState::TERMINATED);
-    EXPECT_NEAR(label.color.a, c.end, kTolerance);
+    EXPECT_NEAR(label.color.a, c.end, kProcessTolerance);
     EXPECT_EQ(glm::vec3(label.color), glm::vec3(0.2f, 0.3f, 0.4f));
   }
 }
@@ -438,7 +438,7 @@ TEST_F(ProcessLibraryTest, LinearInterpolationStepsAtItsSpeedAndSnapsToTheEndWit
     }
 
     EXPECT_EQ(linear->State(), ProcessState::TERMINATED);
-    EXPECT_THAT(reported, Pointwise(FloatNear(kTolerance), c.reported));
+    EXPECT_THAT(reported, Pointwise(FloatNear(kProcessTolerance), c.reported));
     EXPECT_FLOAT_EQ(linear->Current(), c.end);
   }
 }
@@ -670,7 +670,7 @@ TEST_F(ProcessLibraryTest, SpriteFadeStartsFromTheRenderersAlphaAndWhitensIt) {
     EXPECT_EQ(glm::vec3(sprite.color), glm::vec3(1.0f));
   }
 
-  EXPECT_THAT(alphas, Pointwise(FloatNear(kTolerance), {0.65f, 0.5f, 0.35f, 0.2f}));
+  EXPECT_THAT(alphas, Pointwise(FloatNear(kProcessTolerance), {0.65f, 0.5f, 0.35f, 0.2f}));
   EXPECT_EQ(glm::vec3(fade->curColor()), glm::vec3(1.0f));
   EXPECT_FLOAT_EQ(fade->curColor().a, 0.2f);
   EXPECT_EQ(completed, 1);
@@ -697,8 +697,8 @@ TEST_F(ProcessLibraryTest, SpriteFadeAlphaStaysBetweenItsTwoAlphas) {
 
     for (float dt : c.passes) {
       manager.UpdateProcesses(dt);
-      EXPECT_GE(sprite.color.a, 0.1f - kTolerance);
-      EXPECT_LE(sprite.color.a, 0.9f + kTolerance);
+      EXPECT_GE(sprite.color.a, 0.1f - kProcessTolerance);
+      EXPECT_LE(sprite.color.a, 0.9f + kProcessTolerance);
     }
   }
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr float kTolerance = 1e-3f;
+constexpr float kHandTolerance = 1e-3f;
 
 // On a canvas without a scaler the overlay's units are the 540 x 960 screen's pixels, from its
 // centre with y up
@@ -72,8 +72,8 @@ TEST_F(HandControllerTest, StylesStartAtOneAndWrapAroundTheFour) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Change hand type 5"));
   // The finger-down picture's pivot as a share of its 256-pixel size keeps the fingertip in place
   hand->SetHandType(1);
-  EXPECT_NEAR(imageRect->pivot.x, 116.0f / 256.0f, kTolerance);
-  EXPECT_NEAR(imageRect->pivot.y, 212.0f / 256.0f, kTolerance);
+  EXPECT_NEAR(imageRect->pivot.x, 116.0f / 256.0f, kHandTolerance);
+  EXPECT_NEAR(imageRect->pivot.y, 212.0f / 256.0f, kHandTolerance);
   EXPECT_EQ(imageRect->anchoredPosition, glm::vec2(0.0f));
 }
 
@@ -83,7 +83,7 @@ TEST_F(HandControllerTest, ScaleRotationShadowAndFollowingAreSetOnTheHand) {
   EXPECT_EQ(image->transform().localScale(), glm::vec3(1.5f));
   hand->SetHandRotation(90);
   const glm::vec3 right = image->transform().localRotation() * glm::vec3(1, 0, 0);
-  EXPECT_NEAR(glm::distance(right, glm::vec3(0, 1, 0)), 0.0f, kTolerance);
+  EXPECT_NEAR(glm::distance(right, glm::vec3(0, 1, 0)), 0.0f, kHandTolerance);
   hand->SetHandShadow(true);
   EXPECT_TRUE(hand->isHandShadow);
   EXPECT_TRUE(shadow->enabled());

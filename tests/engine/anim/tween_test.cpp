@@ -14,7 +14,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTolerance = 1e-5f;
+constexpr float kTweenTolerance = 1e-5f;
 
 class Target final : public Object {
  public:
@@ -31,8 +31,8 @@ constexpr Ease kAllEases[] = {
 TEST(EaseTest, EveryEaseStartsAtZeroAndEndsAtOne) {
   for (Ease ease : kAllEases) {
     SCOPED_TRACE(static_cast<int>(ease));
-    EXPECT_NEAR(Evaluate(ease, 0), 0, kTolerance);
-    EXPECT_NEAR(Evaluate(ease, 1), 1, kTolerance);
+    EXPECT_NEAR(Evaluate(ease, 0), 0, kTweenTolerance);
+    EXPECT_NEAR(Evaluate(ease, 1), 1, kTweenTolerance);
   }
 }
 
@@ -67,7 +67,7 @@ TEST(EaseTest, KnownValuesInsideTheCurve) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.ease) << " at " << c.t);
-    EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, kTolerance);
+    EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, kTweenTolerance);
   }
 }
 
@@ -80,7 +80,7 @@ TEST(EaseTest, OutCurvesMirrorTheirInCurves) {
   for (auto [in, out] : pairs) {
     for (float t : {0.1f, 0.3f, 0.6f, 0.85f}) {
       SCOPED_TRACE(testing::Message() << static_cast<int>(out) << " at " << t);
-      EXPECT_NEAR(Evaluate(out, t), 1 - Evaluate(in, 1 - t), kTolerance);
+      EXPECT_NEAR(Evaluate(out, t), 1 - Evaluate(in, 1 - t), kTweenTolerance);
     }
   }
 }
