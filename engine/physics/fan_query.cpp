@@ -31,6 +31,9 @@ constexpr btScalar kDistanceShare = 1e-4f;
 constexpr btScalar kTilt = 1e-6f;
 // The window reaches this far past the outermost rays
 constexpr btScalar kWindowPad = 1e-3f;
+// A partition covers this much more on either side of its window, so that a cone turning in
+// place keeps it for several frames
+constexpr btScalar kWindowReuse = 0.125f;
 constexpr btScalar kNowhere = std::numeric_limits<btScalar>::infinity();
 constexpr uint32_t kNoPiece = std::numeric_limits<uint32_t>::max();
 
@@ -150,6 +153,30 @@ struct FanQuery::Impl {
     btScalar last = kTurn;
 
     bool operator==(const Aim&) const = default;
+    // The same rays reach the same colliders, and this window lies within `other`'s
+    bool Within(const Aim& other) const {
+      if (from != other.from || reach != other.reach || layerMask != other.layerMask ||
+          hitTriggers != other.hitTriggers)
+        return false;
+      return (first >= other.first && last <= other.last) ||
+             (first + kTurn >= other.first && last + kTurn <= other.last);
+    }
+    // This window widened by `pad` on either side, or the full turn
+    Aim Widened(btScalar pad) const {
+      Aim wide = *this;
+      if (last - first + 2 * pad >= kTurn) {
+        wide.first = 0;
+        wide.last = kTurn;
+        return wide;
+      }
+      wide.first = first - pad;
+      wide.last = last + pad;
+      if (wide.first < 0) {
+        wide.first += kTurn;
+        wide.last += kTurn;
+      }
+      return wide;
+    }
   };
 
   explicit Impl(PhysicsScene& physics) : scene(physics) {}
@@ -215,7 +242,7 @@ bool FanQuery::Impl::Gather() {
   // In the order colliders joined, which the grid's layout does not change
   std::sort(candidates.begin(), candidates.end(),
             [](const FanCandidate& a, const FanCandidate& b) { return a.entry->id < b.entry->id; });
-  bool same = everGathered && aim == gathered && candidates.size() == previous.size();
+  bool same = everGathered && aim.Within(gathered) && candidates.size() == previous.size();
   for (size_t i = 0; same && i < candidates.size(); ++i) {
     same = SameCandidate(candidates[i], previous[i]) &&
            candidates[i].entry->id == previousShapes[i].first &&
@@ -223,7 +250,7 @@ bool FanQuery::Impl::Gather() {
   }
   if (same) return false;
   everGathered = true;
-  gathered = aim;
+  gathered = aim.Widened(kWindowReuse);
   previous.assign(candidates.begin(), candidates.end());
   previousShapes.clear();
   for (const FanCandidate& candidate : candidates) {
@@ -295,8 +322,8 @@ void FanQuery::Impl::Partition() {
 void FanQuery::Impl::AddPiece(Piece piece) {
   auto keep = [&](const Piece& part) {
     if (part.end < part.start) return;
-    const bool seen = (part.start <= aim.last && part.end >= aim.first) ||
-                      (part.start + kTurn <= aim.last && part.end + kTurn >= aim.first);
+    const bool seen = (part.start <= gathered.last && part.end >= gathered.first) ||
+                      (part.start + kTurn <= gathered.last && part.end + kTurn >= gathered.first);
     if (seen) pieces.push_back(part);
   };
   if (piece.start >= kTurn) {
@@ -406,10 +433,21 @@ void FanQuery::Impl::AddBox(const Target& target, uint32_t index) {
   if (faceZ) face(2, zNear, shared, zone(zNear), sharedWidth);
 }
 
+// Rays mostly come in order, so the interval last found or a neighbour usually holds the next
 size_t FanQuery::Impl::Locate(btScalar angle) {
-  size_t i = std::min(cursor, cuts.size() - 2);
-  while (i > 0 && angle < cuts[i]) --i;
-  while (i + 2 < cuts.size() && angle >= cuts[i + 1]) ++i;
+  const size_t lastInterval = cuts.size() - 2;
+  size_t i = std::min(cursor, lastInterval);
+  if (angle < cuts[i] || (i < lastInterval && angle >= cuts[i + 1])) {
+    if (i > 0 && angle < cuts[i] && angle >= cuts[i - 1]) {
+      --i;
+    } else if (i < lastInterval && angle >= cuts[i + 1] &&
+               (i + 1 == lastInterval || angle < cuts[i + 2])) {
+      ++i;
+    } else {
+      const auto above = std::upper_bound(cuts.begin(), cuts.end(), angle) - cuts.begin();
+      i = std::min(static_cast<size_t>(std::max<ptrdiff_t>(above - 1, 0)), lastInterval);
+    }
+  }
   cursor = i;
   return i;
 }

@@ -42,7 +42,8 @@ class FanQuery {
   // settings ask for it, as every query does; the rays then see the physics state of that moment
   // until a collider is added, removed or moved, when the next ray gathers again. Layers are
   // read here: prepare again after changing one. False when every ray answers as it did after
-  // the last preparation: the same aim, and the same colliders in reach, where they were.
+  // the last preparation: the same origin, reach and layers, a window the last partition covers
+  // (it reaches a little past its own), and the same colliders in reach, where they were.
   bool Prepare(glm::vec3 origin, float maxDistance, uint32_t layerMask = kDefaultRaycastLayers,
                bool hitTriggers = true, FanWindow window = {});
 

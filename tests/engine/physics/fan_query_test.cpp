@@ -258,6 +258,42 @@ TEST_P(FanQueriesInRandomRooms, AnswerAsTheGeneralRayCastRayForRayAndInBatches) 
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FanQueriesInRandomRooms, ::testing::Range(1u, 9u));
 
+// A cone turning in place keeps its partition while the window stays within it, then builds
+// another: the answers stay the general ray cast's all the way round
+TEST_P(FanQueriesInRandomRooms, ATurningWindowAnswersAsTheGeneralRayCast) {
+  BuildRoom(GetParam());
+  std::mt19937 random(GetParam() * 31);
+  std::uniform_real_distribution<float> place(-19.0f, 19.0f);
+  const glm::vec3 origin{place(random), 0.1f, place(random)};
+  constexpr float kSpan = 90.0f;
+  FanQuery fan(physics(), origin, 20.0f, kObstacles, true, {0.0f, kSpan});
+  int kept = 0;
+  for (int turn = 1; turn <= 400; turn += 3) {
+    const float first = static_cast<float>(turn);
+    kept += !fan.Prepare(origin, 20.0f, kObstacles, true, {first, kSpan});
+    std::vector<glm::vec3> directions;
+    for (int i = 0; i <= 900; i += 7) {
+      const float a = (first + kSpan * static_cast<float>(i) / 900.0f) * kPi / 180.0f;
+      directions.push_back({std::sin(a), 0.0f, std::cos(a)});
+    }
+    std::vector<FanHit> batch(directions.size());
+    fan.Raycast(directions, 20.0f, batch);
+    for (size_t i = 0; i < directions.size(); ++i) {
+      const std::string where = "turn " + std::to_string(turn) + " ray " + std::to_string(i);
+      const auto expected = physics().Raycast(origin, directions[i], 20.0f, kObstacles);
+      ExpectSame(fan.Raycast(directions[i], 20.0f), expected, where);
+      ASSERT_EQ(batch[i].hit, expected.has_value()) << where;
+      if (expected) {
+        EXPECT_EQ(batch[i].distance, expected->distance) << where;
+        EXPECT_EQ(batch[i].point, expected->point) << where;
+      }
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GT(kept, 60) << "small turns keep the partition";
+  EXPECT_LT(kept, 130) << "turning further builds another";
+}
+
 TEST_F(FanQueries, BatchesAnswerRaysOutsideTheWindowAndOddRaysAsTheGeneralCast) {
   BuildScene(6);
   const glm::vec3 origin{1.0f, 1.0f, -2.0f};
