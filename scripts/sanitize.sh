@@ -11,9 +11,10 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCREW_ESCAPE_WERROR=
   -DCMAKE_CXX_FLAGS="$SANITIZER_FLAGS" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build-asan -j"$(nproc)"
-ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -E '^(Window|Desktop)'
-# The windowed tests, and the desktop ones that run the game in a window, load Mesa's GL driver,
-# which keeps allocations and is unloaded before the leak check can name it (its frames show as
-# "<unknown module>", which no suppression matches): they run with every check but the leak check
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -E '^(Window|Desktop|GlRenderer)'
+# The windowed tests, the GL renderer's and the desktop ones that run the game in a window load
+# Mesa's GL driver, which keeps allocations and is unloaded before the leak check can name it
+# (its frames show as "<unknown module>", which no suppression matches): they run with every
+# check but the leak check
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
-  ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -R '^(Window|Desktop)'
+  ctest --test-dir build-asan --output-on-failure -j"$(nproc)" -R '^(Window|Desktop|GlRenderer)'

@@ -478,7 +478,10 @@ TEST_F(FieldOfViewTest, TheFanIsTheRayByRayOutlineInRandomRooms) {
       const std::vector<glm::vec3> expected = OutlineRayByRay(world_->physics(), cone);
       ASSERT_EQ(cone.viewPoints.size(), expected.size());
       for (size_t i = 0; i < expected.size(); ++i) {
-        ASSERT_NEAR(glm::distance(cone.viewPoints[i], expected[i]), 0.0f, 2e-4f) << "point " << i;
+        // The cone turns precomputed directions where the definition takes a sine and cosine
+        // per ray: they agree to a few rounding steps of the angle, which a far point magnifies
+        ASSERT_NEAR(glm::distance(cone.viewPoints[i], expected[i]), 0.0f, 2e-5f * c.radius)
+            << "point " << i;
       }
       edges += static_cast<int>(expected.size()) - 901;
       cone.transform().parent()->gameObject()->SetActive(false);
