@@ -5,9 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/sanitizer_env.sh
+# File by file: the fuzz targets' coverage allow list names source files, which a unity batch
+# would hide
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCREW_ESCAPE_WERROR=ON \
   -DCMAKE_CXX_COMPILER=clang++ -DCREW_ESCAPE_BENCH=OFF -DCREW_ESCAPE_FUZZ=ON \
-  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 \
+  -DCMAKE_UNITY_BUILD=OFF \
   -DCMAKE_CXX_FLAGS="$SANITIZER_FLAGS" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build-asan -j"$(nproc)"
