@@ -51,16 +51,6 @@ EventQueue::~EventQueue() {
   fetching_->queue = nullptr;
 }
 
-std::string EventQueue::Database() const {
-  if (!options_.file.empty()) return options_.file.string();
-  return fmt::format("file:crew-escape-queue-{}?mode=memory&cache=shared",
-                     reinterpret_cast<uintptr_t>(this));
-}
-
-std::string EventQueue::NewUid() {
-  return fmt::format("{:016x}{:016x}", uidRandom_(), uidRandom_());
-}
-
 void EventQueue::Push(std::string_view source, nlohmann::json record) {
   const std::vector<QueuedEvent> batch{
       {NewUid(), std::string(source), NowMilliseconds(), record.dump()}};
