@@ -16,6 +16,7 @@
 #include "game/game_controller.h"
 #include "game/game_manager.h"
 #include "game/register_types.h"
+#include "support/steered_crowd.h"
 
 namespace {
 
@@ -45,18 +46,7 @@ void BM_SteeredCrowdFrame(benchmark::State& state) {
   const int followers = static_cast<int>(state.range(0));
   engine::World world({CREW_ESCAPE_CONTENT_DIR, {}});
   RegisterGameTypes(world.types());
-  auto level = std::make_unique<engine::Template>("(bench)", CrowdLevel(followers), false);
-  level->SetName("CrowdLevel");
-  engine::Template* levelTemplate = level.get();
-  world.resources().Add(std::move(level));
-  world.scenes().LoadScene(SceneIndex::Main);
-  GameManager::Instance()->LevelData->Levels = {levelTemplate};
-  world.Step(1.0f / 60.0f);
-  engine::MessageBroker::Default().Publish(StateScene::GamePlay);
-  auto& current = *GameController::Instance()->CurrentLevel;
-  for (auto& crewmate : current.Crewmates) crewmate->SetFollowCrowd(*current.CrowdController);
-  engine::VirtualJoystick* joystick = engine::VirtualJoystick::GetJoystick("Movement");
-  joystick->PointerDown({0, 0});
+  engine::VirtualJoystick* joystick = &PlaySteeredCrowd(world, CrowdLevel(followers), "CrowdLevel");
   float angle = 0.0f;
   for (auto _ : state) {
     // Circle around so the crowd keeps moving without reaching a wall
@@ -64,6 +54,7 @@ void BM_SteeredCrowdFrame(benchmark::State& state) {
     joystick->Drag({std::cos(angle) * joystick->radius, std::sin(angle) * joystick->radius});
     world.Step(1.0f / 60.0f);
   }
+  const auto& current = *GameController::Instance()->CurrentLevel;
   if (current.TotalCrewmateSelect != followers) state.SkipWithError("followers were lost");
 }
 BENCHMARK(BM_SteeredCrowdFrame)->Arg(50)->Unit(benchmark::kMicrosecond);

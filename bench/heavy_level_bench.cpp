@@ -31,6 +31,7 @@
 #include "game/game_manager.h"
 #include "game/register_types.h"
 #include "support/allocation_counter.h"
+#include "support/steered_crowd.h"
 
 namespace {
 
@@ -104,19 +105,8 @@ std::optional<FrameTimes> PlayHeavyLevel(int crewmates, int imposters, std::stri
   engine::MessageBroker::Default().Clear();
   engine::World world({CREW_ESCAPE_CONTENT_DIR, {}});
   RegisterGameTypes(world.types());
-  auto level =
-      std::make_unique<engine::Template>("(bench)", HeavyLevel(crewmates, imposters), false);
-  level->SetName("HeavyLevel");
-  engine::Template* levelTemplate = level.get();
-  world.resources().Add(std::move(level));
-  world.scenes().LoadScene(SceneIndex::Main);
-  GameManager::Instance()->LevelData->Levels = {levelTemplate};
-  world.Step(1.0f / 60.0f);
-  engine::MessageBroker::Default().Publish(StateScene::GamePlay);
-  auto& current = *GameController::Instance()->CurrentLevel;
-  for (auto& crewmate : current.Crewmates) crewmate->SetFollowCrowd(*current.CrowdController);
-  engine::VirtualJoystick* joystick = engine::VirtualJoystick::GetJoystick("Movement");
-  joystick->PointerDown({0, 0});
+  engine::VirtualJoystick* joystick =
+      &PlaySteeredCrowd(world, HeavyLevel(crewmates, imposters), "HeavyLevel");
   float angle = 0.0f;
   std::vector<double> times;
   times.reserve(kMeasuredFrames);
@@ -135,6 +125,7 @@ std::optional<FrameTimes> PlayHeavyLevel(int crewmates, int imposters, std::stri
     allocations += bench::Allocations() - allocatedBefore;
   }
   engine::Log::SetConsoleEnabled(true);
+  const auto& current = *GameController::Instance()->CurrentLevel;
   if (current.TotalCrewmateSelect != crewmates) {
     error = "followers were lost: " + std::to_string(current.TotalCrewmateSelect) + " of " +
             std::to_string(crewmates);
