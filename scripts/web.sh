@@ -7,7 +7,8 @@
 #   bash scripts/web.sh deps     only the libraries (cached in build-web/deps)
 # The compiled libraries come from Debian's source packages, built for the web once; emscripten's
 # own ports would download.
-set -euo pipefail
+set -eEuo pipefail
+trap 'echo "web: failed (exit $?) at scripts/web.sh:$LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 root=$(pwd)
 out=${WEB_BUILD_DIR:-$root/build-web}
@@ -35,19 +36,12 @@ install_missing() {
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
       missing+=("$package")
   done
-  local fresh_lists=0
-  if ! grep -rqs '^Types: .*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    # The sources of the same mirror and suites that the binary packages come from
-    local mirror suites
-    mirror=$(grep -rhm1 '^URIs: .*/debian$' /etc/apt/sources.list.d/*.sources 2>/dev/null |
-      awk '{print $2}')
-    suites=$(grep -rhm1 '^Suites: ' /etc/apt/sources.list.d/*.sources 2>/dev/null |
-      sed 's/^Suites: //')
-    echo "web: adding the Debian sources of ${mirror:-http://deb.debian.org/debian}"
-    printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
-      "${mirror:-http://deb.debian.org/debian}" "${suites:-bookworm}" \
-      /usr/share/keyrings/debian-archive-keyring.gpg |
-      as_root tee /etc/apt/sources.list.d/crew-escape-sources.sources >/dev/null
+  local fresh_lists=0 entry
+  # The sources of the same mirror and suites that the binary packages come from
+  entry=$(bash scripts/debian_sources.sh)
+  if [ -n "$entry" ]; then
+    echo "web: adding the Debian sources of $(sed -n 's/^URIs: //p' <<<"$entry")"
+    as_root tee /etc/apt/sources.list.d/crew-escape-sources.sources <<<"$entry" >/dev/null
     fresh_lists=1
   fi
   if [ ${#missing[@]} -gt 0 ] || [ $fresh_lists -eq 1 ]; then
