@@ -185,7 +185,7 @@ void AdMediationSdk::Update() {
     unit.secondsLeft -= seconds;
     if (unit.secondsLeft <= 0.0f) FinishLoad(unitId, unit);
   }
-  if (showing_) AdvanceShowing(seconds);
+  if (showing_ && !showing_->closed) AdvanceShowing(seconds);
 }
 
 void AdMediationSdk::FinishLoad(const std::string& unitId, Unit& unit) {
@@ -224,13 +224,13 @@ void AdMediationSdk::AdvanceShowing(float seconds) {
 }
 
 void AdMediationSdk::CloseShowing() {
-  if (!showing_) return;
-  const Showing ad = *showing_;
-  showing_.reset();
+  if (!showing_ || showing_->closed) return;
+  showing_->closed = true;
   overlay_->Close();
   SetGamePaused(false);
-  const bool rewarded = ad.format == Format::Rewarded;
-  Deliver([unitId = ad.unitId, rewarded](AdMediationSdk& network) {
+  const bool rewarded = showing_->format == Format::Rewarded;
+  Deliver([unitId = showing_->unitId, rewarded](AdMediationSdk& network) {
+    network.showing_.reset();
     (rewarded ? network.OnRewardedAdHiddenEvent : network.OnInterstitialHiddenEvent).Invoke(unitId);
   });
 }
@@ -247,7 +247,7 @@ void AdMediationSdk::SetGamePaused(bool paused) {
 
 void AdMediationSdk::OnDestroy() {
   // The game must not stay frozen under an ad that went away with its network
-  if (showing_) SetGamePaused(false);
+  if (showing_ && !showing_->closed) SetGamePaused(false);
   showing_.reset();
   Unregister();
 }

@@ -67,6 +67,8 @@ class AdMediationSdk : public engine::Component {
   bool IsNetworkReachable() const { return reachable_; }
   void SetNetworkReachable(bool reachable) { reachable_ = reachable; }
 
+  // From the show until its hidden callback has been delivered: a closed ad whose end is still
+  // on its way counts as showing, so nothing else can start before the game has heard of it
   bool IsShowingAd() const { return showing_.has_value(); }
   AdNetworkSettings& settings() { return *settings_; }
 
@@ -98,6 +100,8 @@ class AdMediationSdk : public engine::Component {
     Format format;
     float seconds = 0.0f;
     bool rewarded = false;
+    // Off the screen, its hidden callback not yet delivered
+    bool closed = false;
   };
 
   void Setup(AdNetworkSettings* settings);

@@ -219,4 +219,14 @@ TEST_F(AdSkipPlaythroughTest, ARewardedVideoClosedEarlyKeepsTheLevelAndThePlay) 
             (std::vector<std::string>{"ad_shown Rewarded", "ad_closed unrewarded", "joined"}));
 }
 
+// One ad at a time, one reward for it: a SKIP tapped in the step that closes the watched video
+// finds the video's end still on its way and starts nothing
+TEST_F(AdSkipPlaythroughTest, ASkipTappedAsTheVideoClosesSkipsOneLevelOnly) {
+  engine::LogCapture log;
+  const auto events = PlayKept(folder_, "SkipAgainAsTheAdCloses.script", 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+  EXPECT_EQ(Story(events), (std::vector<std::string>{"ad_shown Rewarded", "level 2",
+                                                     "track game_Play", "ad_closed rewarded"}));
+}
+
 }  // namespace

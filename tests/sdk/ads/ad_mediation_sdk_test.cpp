@@ -202,6 +202,57 @@ TEST_F(AdMediationSdkTest, AnInterstitialCanBeClosedAtOnceAndHasNoCountdown) {
   EXPECT_EQ(world_.time().timeScale, 1.0f);
 }
 
+// A tap on the close control and a show in the same step: the ad has left the screen, but the
+// game hears of its end only on the next frame, so until then nothing else may start
+TEST_F(AdMediationSdkTest, AClosedAdCountsAsShowingUntilItsHiddenCallbackIsDelivered) {
+  struct Case {
+    const char* label;
+    bool rewarded;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"rewarded, then an interstitial",
+       true,
+       {"reward hidden reward", "inter display failed inter -23"}},
+      {"interstitial, then a rewarded ad",
+       false,
+       {"inter hidden inter", "reward display failed reward -23"}},
+  };
+  Initialise();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    LoadBoth();
+    const auto showFirst = [&] {
+      c.rewarded ? network_->ShowRewardedAd("reward") : network_->ShowInterstitial("inter");
+    };
+    const auto showSecond = [&] {
+      c.rewarded ? network_->ShowInterstitial("inter") : network_->ShowRewardedAd("reward");
+    };
+    const auto secondReady = [&] {
+      return c.rewarded ? network_->IsInterstitialReady("inter")
+                        : network_->IsRewardedAdReady("reward");
+    };
+    showFirst();
+    Wait(2.1f);
+    recorder_.calls.clear();
+    ASSERT_EQ(Tap("AdOverlay/Close"), engine::TapResult::Clicked);
+    EXPECT_FALSE(Active("AdOverlay")) << "the ad leaves the screen at once";
+    EXPECT_TRUE(network_->IsShowingAd()) << "its end is still on its way";
+    EXPECT_FALSE(secondReady());
+    showSecond();
+    EXPECT_FALSE(Active("AdOverlay"));
+    Step();
+    EXPECT_EQ(recorder_.calls, c.calls);
+    EXPECT_FALSE(network_->IsShowingAd());
+    EXPECT_TRUE(secondReady()) << "the refused show used nothing up";
+    showSecond();
+    EXPECT_TRUE(Active("AdOverlay")) << "once the end is heard, the next ad may start";
+    Wait(5.1f);
+    Tap("AdOverlay/Close");
+    Step(2);
+  }
+}
+
 TEST_F(AdMediationSdkTest, ShowsThatCannotDisplayFailWithTheirCodeAndLeaveTheGameRunning) {
   Initialise();
   LoadBoth();
