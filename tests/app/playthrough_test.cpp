@@ -229,4 +229,21 @@ TEST_F(AdSkipPlaythroughTest, ASkipTappedAsTheVideoClosesSkipsOneLevelOnly) {
                                                      "track game_Play", "ad_closed rewarded"}));
 }
 
+// A script sees what a player sees: the HUD under a full-screen ad cannot be tapped
+TEST_F(AdSkipPlaythroughTest, ATapOnAControlUnderTheVideoFailsTheLineAndLeavesTheLevel) {
+  engine::LogCapture log;
+  const auto events = PlayKept(folder_, "TapUnderAnAd.script", 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           "TapUnderAnAd.script:6: tap BarRoom/Retry: a press on it lands on "
+                           "'AdOverlay'"));
+  std::vector<int> loaded;
+  for (const auto& event : events) {
+    if (event["event"] == "level_loaded") loaded.push_back(event["level"]);
+  }
+  EXPECT_EQ(loaded, (std::vector<int>{1, 2})) << "no retry under the ad";
+  EXPECT_EQ(Story(events), (std::vector<std::string>{"ad_shown Rewarded", "level 2",
+                                                     "track game_Play", "ad_closed rewarded"}));
+}
+
 }  // namespace
