@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/base/log.h"
 #include "engine/ui/canvas.h"
@@ -291,6 +292,13 @@ void AdMediationSdk::CreateBanner(const std::string& unitId, BannerPosition /*po
     banner_ = std::make_unique<AdBannerView>(gameObject(), settings_->bannerHeight,
                                              settings_->bannerText);
   }
+  const std::string requested = std::exchange(requestedBannerUnit_, std::string());
+  if (requested.empty()) return;
+  if (requested == unitId) {
+    banner_->SetVisible(true);
+  } else {
+    engine::Log::Error(fmt::format("Ad network: no banner was created for unit '{}'", requested));
+  }
 }
 
 void AdMediationSdk::SetBannerBackgroundColor(const std::string& unitId, glm::vec4 color) {
@@ -298,7 +306,12 @@ void AdMediationSdk::SetBannerBackgroundColor(const std::string& unitId, glm::ve
 }
 
 void AdMediationSdk::ShowBanner(const std::string& unitId) {
-  if (!banner_ || unitId != bannerUnit_) {
+  // Before the network is up no banner exists yet: the request waits for it
+  if (!banner_) {
+    requestedBannerUnit_ = unitId;
+    return;
+  }
+  if (unitId != bannerUnit_) {
     engine::Log::Error(fmt::format("Ad network: no banner was created for unit '{}'", unitId));
     return;
   }
@@ -306,6 +319,7 @@ void AdMediationSdk::ShowBanner(const std::string& unitId) {
 }
 
 void AdMediationSdk::HideBanner(const std::string& unitId) {
+  if (!banner_ && unitId == requestedBannerUnit_) requestedBannerUnit_.clear();
   if (banner_ && unitId == bannerUnit_) banner_->SetVisible(false);
 }
 

@@ -54,7 +54,8 @@ class AdMediationSdk : public engine::Component {
   }
   void ShowRewardedAd(const std::string& unitId) { Show(unitId, Format::Rewarded); }
 
-  // The banner is created hidden; the network draws one banner, at the bottom centre
+  // The banner is created hidden, or shown when a show for its unit came before it; the network
+  // draws one banner, at the bottom centre
   void CreateBanner(const std::string& unitId, BannerPosition position);
   void SetBannerBackgroundColor(const std::string& unitId, glm::vec4 color);
   void ShowBanner(const std::string& unitId);
@@ -134,6 +135,8 @@ class AdMediationSdk : public engine::Component {
   std::unique_ptr<AdOverlay> overlay_;
   std::string bannerUnit_;
   std::unique_ptr<AdBannerView> banner_;
+  // A banner asked for before any was created, shown once it is
+  std::string requestedBannerUnit_;
 };
 
 }  // namespace sdk

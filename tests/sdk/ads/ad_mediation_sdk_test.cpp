@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -319,6 +320,41 @@ TEST_F(AdMediationSdkTest, TheBannerIsCreatedHiddenAndShownAtTheBottomOnWhite) {
   engine::LogCapture log;
   network_->ShowBanner("other");
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no banner was created"));
+}
+
+// The ad manager may ask for the banner before the network is up and has created it
+TEST_F(AdMediationSdkTest, ABannerAskedForBeforeItIsCreatedShowsOnceItIs) {
+  struct Case {
+    const char* label;
+    std::vector<std::pair<bool, std::string>> requests;  // shown, unit
+    bool visible;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"shown", {{true, "banner"}}, true, nullptr},
+      {"shown, then hidden", {{true, "banner"}, {false, "banner"}}, false, nullptr},
+      {"shown for another unit",
+       {{true, "other"}},
+       false,
+       "no banner was created for unit 'other'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    engine::World world(engine::WorldSettings{CREW_ESCAPE_CONTENT_DIR, {}});
+    sdk::RegisterAdsSdkTypes(world.types());
+    auto& network = sdk::AdMediationSdk::Of(world);
+    engine::LogCapture log;
+    for (const auto& [shown, unit] : c.requests) {
+      shown ? network.ShowBanner(unit) : network.HideBanner(unit);
+    }
+    EXPECT_FALSE(network.BannerScreenRect());
+    network.CreateBanner("banner", sdk::BannerPosition::BottomCenter);
+    EXPECT_EQ(network.BannerScreenRect().has_value(), c.visible);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), c.error ? 1 : 0);
+    if (c.error) {
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error));
+    }
+  }
 }
 
 TEST_F(AdMediationSdkTest, AnAdThatGoesAwayWithItsNetworkUnpausesTheGame) {
