@@ -7,6 +7,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/object_path.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "game/game_controller.h"
 #include "sdk/ads/ad_mediation_sdk.h"
 #include "services/ads/ad_manager.h"
@@ -17,6 +23,24 @@ namespace {
 glm::vec2 Ground(const engine::Transform& transform) {
   glm::vec3 position = transform.position();
   return {position.x, position.z};
+}
+
+// Why a finger pressing the middle of the control would not reach it; empty when it would. Only
+// a control that takes presses is tested: the runner's tap names what else keeps it from input.
+std::string Cover(engine::EventSystem& ui, const engine::GameObject& object) {
+  const auto* control = object.GetComponent<engine::Selectable>();
+  if (!control || !control->IsInteractable() ||
+      !engine::CanvasGroup::EffectOn(object).blocksRaycasts) {
+    return {};
+  }
+  const engine::UiLayout layout = engine::RectTransform::LayoutOf(object);
+  if (!layout.canvas) return {};
+  const engine::Rect rect = layout.canvasRect();
+  const glm::vec2 middle =
+      layout.canvas->CanvasToScreen({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
+  const engine::Graphic* hit = ui.Raycast(middle);
+  if (engine::EventSystem::ControlFor(hit) == control) return {};
+  return hit ? "a press on it lands on '" + hit->name() + "'" : "a press on it reaches nothing";
 }
 
 LevelController* CurrentLevel() {
@@ -70,6 +94,11 @@ void GameScriptActions::Screenshot(const std::filesystem::path& file) {
 }
 
 std::string GameScriptActions::Tap(std::string_view path) {
+  // A script sees what a player sees: a covered control, as under a full-screen ad, cannot be
+  // tapped
+  if (const engine::GameObject* object = engine::FindObjectByPath(runner_.world(), path)) {
+    if (std::string why = Cover(runner_.input().ui(), *object); !why.empty()) return why;
+  }
   return runner_.Tap(path);
 }
 

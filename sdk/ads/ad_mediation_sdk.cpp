@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/base/log.h"
 #include "engine/ui/canvas.h"
@@ -185,7 +186,7 @@ void AdMediationSdk::Update() {
     unit.secondsLeft -= seconds;
     if (unit.secondsLeft <= 0.0f) FinishLoad(unitId, unit);
   }
-  if (showing_) AdvanceShowing(seconds);
+  if (showing_ && !showing_->closed) AdvanceShowing(seconds);
 }
 
 void AdMediationSdk::FinishLoad(const std::string& unitId, Unit& unit) {
@@ -224,13 +225,13 @@ void AdMediationSdk::AdvanceShowing(float seconds) {
 }
 
 void AdMediationSdk::CloseShowing() {
-  if (!showing_) return;
-  const Showing ad = *showing_;
-  showing_.reset();
+  if (!showing_ || showing_->closed) return;
+  showing_->closed = true;
   overlay_->Close();
   SetGamePaused(false);
-  const bool rewarded = ad.format == Format::Rewarded;
-  Deliver([unitId = ad.unitId, rewarded](AdMediationSdk& network) {
+  const bool rewarded = showing_->format == Format::Rewarded;
+  Deliver([unitId = showing_->unitId, rewarded](AdMediationSdk& network) {
+    network.showing_.reset();
     (rewarded ? network.OnRewardedAdHiddenEvent : network.OnInterstitialHiddenEvent).Invoke(unitId);
   });
 }
@@ -247,7 +248,7 @@ void AdMediationSdk::SetGamePaused(bool paused) {
 
 void AdMediationSdk::OnDestroy() {
   // The game must not stay frozen under an ad that went away with its network
-  if (showing_) SetGamePaused(false);
+  if (showing_ && !showing_->closed) SetGamePaused(false);
   showing_.reset();
   Unregister();
 }
@@ -291,6 +292,13 @@ void AdMediationSdk::CreateBanner(const std::string& unitId, BannerPosition /*po
     banner_ = std::make_unique<AdBannerView>(gameObject(), settings_->bannerHeight,
                                              settings_->bannerText);
   }
+  const std::string requested = std::exchange(requestedBannerUnit_, std::string());
+  if (requested.empty()) return;
+  if (requested == unitId) {
+    banner_->SetVisible(true);
+  } else {
+    engine::Log::Error(fmt::format("Ad network: no banner was created for unit '{}'", requested));
+  }
 }
 
 void AdMediationSdk::SetBannerBackgroundColor(const std::string& unitId, glm::vec4 color) {
@@ -298,7 +306,12 @@ void AdMediationSdk::SetBannerBackgroundColor(const std::string& unitId, glm::ve
 }
 
 void AdMediationSdk::ShowBanner(const std::string& unitId) {
-  if (!banner_ || unitId != bannerUnit_) {
+  // Before the network is up no banner exists yet: the request waits for it
+  if (!banner_) {
+    requestedBannerUnit_ = unitId;
+    return;
+  }
+  if (unitId != bannerUnit_) {
     engine::Log::Error(fmt::format("Ad network: no banner was created for unit '{}'", unitId));
     return;
   }
@@ -306,6 +319,7 @@ void AdMediationSdk::ShowBanner(const std::string& unitId) {
 }
 
 void AdMediationSdk::HideBanner(const std::string& unitId) {
+  if (!banner_ && unitId == requestedBannerUnit_) requestedBannerUnit_.clear();
   if (banner_ && unitId == bannerUnit_) banner_->SetVisible(false);
 }
 

@@ -54,7 +54,8 @@ class AdMediationSdk : public engine::Component {
   }
   void ShowRewardedAd(const std::string& unitId) { Show(unitId, Format::Rewarded); }
 
-  // The banner is created hidden; the network draws one banner, at the bottom centre
+  // The banner is created hidden, or shown when a show for its unit came before it; the network
+  // draws one banner, at the bottom centre
   void CreateBanner(const std::string& unitId, BannerPosition position);
   void SetBannerBackgroundColor(const std::string& unitId, glm::vec4 color);
   void ShowBanner(const std::string& unitId);
@@ -67,6 +68,8 @@ class AdMediationSdk : public engine::Component {
   bool IsNetworkReachable() const { return reachable_; }
   void SetNetworkReachable(bool reachable) { reachable_ = reachable; }
 
+  // From the show until its hidden callback has been delivered: a closed ad whose end is still
+  // on its way counts as showing, so nothing else can start before the game has heard of it
   bool IsShowingAd() const { return showing_.has_value(); }
   AdNetworkSettings& settings() { return *settings_; }
 
@@ -98,6 +101,8 @@ class AdMediationSdk : public engine::Component {
     Format format;
     float seconds = 0.0f;
     bool rewarded = false;
+    // Off the screen, its hidden callback not yet delivered
+    bool closed = false;
   };
 
   void Setup(AdNetworkSettings* settings);
@@ -130,6 +135,8 @@ class AdMediationSdk : public engine::Component {
   std::unique_ptr<AdOverlay> overlay_;
   std::string bannerUnit_;
   std::unique_ptr<AdBannerView> banner_;
+  // A banner asked for before any was created, shown once it is
+  std::string requestedBannerUnit_;
 };
 
 }  // namespace sdk

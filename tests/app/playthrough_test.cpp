@@ -219,4 +219,31 @@ TEST_F(AdSkipPlaythroughTest, ARewardedVideoClosedEarlyKeepsTheLevelAndThePlay) 
             (std::vector<std::string>{"ad_shown Rewarded", "ad_closed unrewarded", "joined"}));
 }
 
+// One ad at a time, one reward for it: a SKIP tapped in the step that closes the watched video
+// finds the video's end still on its way and starts nothing
+TEST_F(AdSkipPlaythroughTest, ASkipTappedAsTheVideoClosesSkipsOneLevelOnly) {
+  engine::LogCapture log;
+  const auto events = PlayKept(folder_, "SkipAgainAsTheAdCloses.script", 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+  EXPECT_EQ(Story(events), (std::vector<std::string>{"ad_shown Rewarded", "level 2",
+                                                     "track game_Play", "ad_closed rewarded"}));
+}
+
+// A script sees what a player sees: the HUD under a full-screen ad cannot be tapped
+TEST_F(AdSkipPlaythroughTest, ATapOnAControlUnderTheVideoFailsTheLineAndLeavesTheLevel) {
+  engine::LogCapture log;
+  const auto events = PlayKept(folder_, "TapUnderAnAd.script", 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           "TapUnderAnAd.script:6: tap BarRoom/Retry: a press on it lands on "
+                           "'AdOverlay'"));
+  std::vector<int> loaded;
+  for (const auto& event : events) {
+    if (event["event"] == "level_loaded") loaded.push_back(event["level"]);
+  }
+  EXPECT_EQ(loaded, (std::vector<int>{1, 2})) << "no retry under the ad";
+  EXPECT_EQ(Story(events), (std::vector<std::string>{"ad_shown Rewarded", "level 2",
+                                                     "track game_Play", "ad_closed rewarded"}));
+}
+
 }  // namespace

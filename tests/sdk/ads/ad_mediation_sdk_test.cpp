@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -202,6 +203,57 @@ TEST_F(AdMediationSdkTest, AnInterstitialCanBeClosedAtOnceAndHasNoCountdown) {
   EXPECT_EQ(world_.time().timeScale, 1.0f);
 }
 
+// A tap on the close control and a show in the same step: the ad has left the screen, but the
+// game hears of its end only on the next frame, so until then nothing else may start
+TEST_F(AdMediationSdkTest, AClosedAdCountsAsShowingUntilItsHiddenCallbackIsDelivered) {
+  struct Case {
+    const char* label;
+    bool rewarded;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"rewarded, then an interstitial",
+       true,
+       {"reward hidden reward", "inter display failed inter -23"}},
+      {"interstitial, then a rewarded ad",
+       false,
+       {"inter hidden inter", "reward display failed reward -23"}},
+  };
+  Initialise();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    LoadBoth();
+    const auto showFirst = [&] {
+      c.rewarded ? network_->ShowRewardedAd("reward") : network_->ShowInterstitial("inter");
+    };
+    const auto showSecond = [&] {
+      c.rewarded ? network_->ShowInterstitial("inter") : network_->ShowRewardedAd("reward");
+    };
+    const auto secondReady = [&] {
+      return c.rewarded ? network_->IsInterstitialReady("inter")
+                        : network_->IsRewardedAdReady("reward");
+    };
+    showFirst();
+    Wait(2.1f);
+    recorder_.calls.clear();
+    ASSERT_EQ(Tap("AdOverlay/Close"), engine::TapResult::Clicked);
+    EXPECT_FALSE(Active("AdOverlay")) << "the ad leaves the screen at once";
+    EXPECT_TRUE(network_->IsShowingAd()) << "its end is still on its way";
+    EXPECT_FALSE(secondReady());
+    showSecond();
+    EXPECT_FALSE(Active("AdOverlay"));
+    Step();
+    EXPECT_EQ(recorder_.calls, c.calls);
+    EXPECT_FALSE(network_->IsShowingAd());
+    EXPECT_TRUE(secondReady()) << "the refused show used nothing up";
+    showSecond();
+    EXPECT_TRUE(Active("AdOverlay")) << "once the end is heard, the next ad may start";
+    Wait(5.1f);
+    Tap("AdOverlay/Close");
+    Step(2);
+  }
+}
+
 TEST_F(AdMediationSdkTest, ShowsThatCannotDisplayFailWithTheirCodeAndLeaveTheGameRunning) {
   Initialise();
   LoadBoth();
@@ -268,6 +320,41 @@ TEST_F(AdMediationSdkTest, TheBannerIsCreatedHiddenAndShownAtTheBottomOnWhite) {
   engine::LogCapture log;
   network_->ShowBanner("other");
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no banner was created"));
+}
+
+// The ad manager may ask for the banner before the network is up and has created it
+TEST_F(AdMediationSdkTest, ABannerAskedForBeforeItIsCreatedShowsOnceItIs) {
+  struct Case {
+    const char* label;
+    std::vector<std::pair<bool, std::string>> requests;  // shown, unit
+    bool visible;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"shown", {{true, "banner"}}, true, nullptr},
+      {"shown, then hidden", {{true, "banner"}, {false, "banner"}}, false, nullptr},
+      {"shown for another unit",
+       {{true, "other"}},
+       false,
+       "no banner was created for unit 'other'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    engine::World world(engine::WorldSettings{CREW_ESCAPE_CONTENT_DIR, {}});
+    sdk::RegisterAdsSdkTypes(world.types());
+    auto& network = sdk::AdMediationSdk::Of(world);
+    engine::LogCapture log;
+    for (const auto& [shown, unit] : c.requests) {
+      shown ? network.ShowBanner(unit) : network.HideBanner(unit);
+    }
+    EXPECT_FALSE(network.BannerScreenRect());
+    network.CreateBanner("banner", sdk::BannerPosition::BottomCenter);
+    EXPECT_EQ(network.BannerScreenRect().has_value(), c.visible);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), c.error ? 1 : 0);
+    if (c.error) {
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error));
+    }
+  }
 }
 
 TEST_F(AdMediationSdkTest, AnAdThatGoesAwayWithItsNetworkUnpausesTheGame) {

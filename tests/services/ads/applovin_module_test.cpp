@@ -212,4 +212,17 @@ TEST_F(ApplovinModuleTest, TheBannerShowsForTopOrBottomOnlyAlwaysAtTheBottom) {
   EXPECT_FALSE(banner->activeSelf());
 }
 
+TEST_F(ApplovinModuleTest, ABannerAskedForBeforeTheNetworkIsUpShowsWhenItIs) {
+  settings_->initialiseSeconds = 0.3f;
+  engine::LogCapture log;
+  AdManager& manager = MakeManager();
+  ASSERT_FALSE(Network().IsInitialized());
+  manager.ShowBanner(BannerPos::Bottom);
+  EXPECT_FALSE(Network().BannerScreenRect());
+  Wait(0.5f);
+  ASSERT_TRUE(Network().IsInitialized());
+  EXPECT_TRUE(Network().BannerScreenRect()) << "the request was kept";
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
 }  // namespace
