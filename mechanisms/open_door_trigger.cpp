@@ -23,6 +23,8 @@ void OpenDoorTrigger::Init() {
       if (self) self->CheckCompleted();
     };
   }
+  // With nothing left to press no button will ever call back, so the panel is solved now
+  CheckCompleted();
 }
 
 void OpenDoorTrigger::CheckCompleted() {

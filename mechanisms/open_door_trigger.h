@@ -11,7 +11,7 @@ class OpenDoorTrigger : public engine::Component {
   std::vector<engine::Ref<DoorButton>> buttons;
   bool IsCompleted = false;
 
-  // Shows the panel with every button released
+  // Shows the panel with every button released; one without buttons is solved at once
   void Init();
 
   template <class V>

@@ -39,6 +39,9 @@ void Animator::Initialise() {
     Enter(controller->states.front());
   }
   initialised_ = true;
+  // Posed now, not at the first update: the physics steps before it, and lowered spikes must
+  // not stand raised for that step
+  if (IsAlive()) Pose(clip_);
 }
 
 Animator::Parameter* Animator::Find(std::string_view name, AnimatorParameterType type) {

@@ -62,8 +62,9 @@ class Animator : public Component {
   const Parameter* Find(std::string_view name, AnimatorParameterType type) const;
   bool Holds(const AnimatorCondition& condition) const;
   void TakeTransitions();
-  // Reads the rest pose, the parameters' defaults and the start state: at Awake, or earlier at
-  // the first use when a component that woke first sets a parameter or plays a state
+  // Reads the rest pose and the parameters' defaults, and enters and poses the start state: at
+  // Awake, or earlier at the first use when a component that woke first sets a parameter or plays
+  // a state
   void Initialise();
   void Enter(const AnimatorState& state);
   const AnimationClip* CurrentClip() const;

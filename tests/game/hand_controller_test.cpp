@@ -1,5 +1,6 @@
 // The hand pointer overlay: styles, presses and lifts with the real pointer, following it, the
-// automatic tap loop, and that it takes no input. Also the first level's drag lesson.
+// automatic tap loop (one at a time when shown again right after a stop), and that it takes no
+// input. Also the first level's drag lesson, over a quick retry too.
 #include "ui/hand/hand_controller.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,27 @@ TEST_F(HandControllerTest, TheLoopTapsEveryNineTenthsAndAStopInTheDownPhaseShows
   EXPECT_FALSE(clickEffect->isPlaying());
 }
 
+TEST_F(HandControllerTest, ShownAgainRightAfterAStopOnlyTheNewLoopTaps) {
+  Step();
+  // Stopped while the old loop is up, and while it is down
+  for (float stopAt : {0.3f, 0.45f}) {
+    SCOPED_TRACE(stopAt);
+    hand->ShowHand({270, 480}, 1);
+    Wait(stopAt);
+    hand->StopHandClick();
+    hand->ShowHand({270, 480}, 1);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+      Wait(0.2f);
+      EXPECT_EQ(image->sprite, "HandGloveUp") << "cycle " << cycle;
+      Wait(0.45f);
+      EXPECT_EQ(image->sprite, "HandGloveDown") << "cycle " << cycle;
+      Wait(0.25f);
+    }
+    hand->StopHandClick();
+    Wait(1.0f);
+  }
+}
+
 TEST_F(HandControllerTest, TheHandTakesNoPressesSoTheJoystickBelowGetsThem) {
   Step();
   hand->ShowHand({270, 480}, 1);
@@ -227,6 +249,25 @@ TEST_F(DragTutorialTest, OnLevelOneTheHandLoopsUntilTheFirstDragAndNotAgain) {
   engine::EventSystem(*world_).Tap(engine::FindObjectByPath(*world_, "MainPanel/Play"));
   Step(30);
   EXPECT_FALSE(HandShown()) << "learnt for the run";
+}
+
+TEST_F(DragTutorialTest, ARetryBeforeSteeringLeavesOneTapLoopInStepWithTheSlide) {
+  Start(1);
+  // A third of a second in, the first loop waits in its up pose when the level is retried
+  Step(18);
+  GameController::Instance()->Retry();
+  engine::EventSystem(*world_).Tap(engine::FindObjectByPath(*world_, "MainPanel/Play"));
+  auto* image = engine::FindObjectByPath(*world_, "HandCanvas/HandController/Hand/Image")
+                    ->GetComponent<engine::UIImage>();
+  // Each 0.9 s cycle from the new start: 0.4 s up, still, then 0.5 s down, sliding
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    SCOPED_TRACE(cycle);
+    Step(12);
+    EXPECT_EQ(image->sprite, "HandGloveUp") << "half-way through the up pose";
+    Step(27);
+    EXPECT_EQ(image->sprite, "HandGloveDown") << "half-way through the down pose";
+    Step(15);
+  }
 }
 
 TEST_F(DragTutorialTest, OtherLevelsShowNoHand) {

@@ -23,10 +23,12 @@ class MechanismLevelTest : public GameWorldTest {
   void SetUp() override {
     MakeWorld();
     world_->events().SetObserver([this](const nlohmann::ordered_json& e) { events.push_back(e); });
-    ASSERT_NO_FATAL_FAILURE(PlayTestLevel("MechanismLevel"));
+    ASSERT_NO_FATAL_FAILURE(PlayTestLevel(LevelName()));
     // Plates and gates apply their first state when they start
     Step();
   }
+
+  virtual std::string LevelName() const { return "MechanismLevel"; }
 
   template <class T>
   T& Find(const std::string& name) {

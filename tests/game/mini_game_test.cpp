@@ -257,6 +257,26 @@ TEST_F(ButtonPanelTest, AMissingButtonIsReportedAndCountsAsPressed) {
   EXPECT_TRUE(Door<DoorTrigger>("SwitchDoor").IsCompleted);
 }
 
+TEST_F(ButtonPanelTest, APanelWithNothingToPressIsSolvedTheMomentItOpens) {
+  struct Case {
+    const char* what;
+    std::vector<engine::Ref<DoorButton>> buttons;
+  };
+  const Case cases[] = {{"no buttons", {}}, {"every button missing", {nullptr, nullptr}}};
+  for (const Case& entry : cases) {
+    SCOPED_TRACE(entry.what);
+    engine::LogCapture log;
+    Panel().buttons = entry.buttons;
+    int doorCalls = 0;
+    controller_->HienThiMoKhoaCua([&doorCalls] { ++doorCalls; });
+    EXPECT_EQ(doorCalls, 1);
+    EXPECT_TRUE(Panel().IsCompleted);
+    EXPECT_FALSE(Open());
+    EXPECT_FALSE(Panel().gameObject().activeSelf());
+    EXPECT_TRUE(Free()) << "the crowd is not left frozen";
+  }
+}
+
 TEST_F(ButtonPanelTest, AButtonNoPanelWiredMovesAndCountsAsPressedCallingNothing) {
   DoorButton& loose = *world_->FindObjectsOfType<DoorButton>()[0];
   loose.callback = nullptr;

@@ -1,7 +1,7 @@
 // Tests for the traps and their plates: the plate raising its traps in order at the end of its
 // sinking and lowering them at the end of its rising, who presses it, the trap striking
-// crewmates and imposters with no attacker, raised and lowered traps in the physics, and plates
-// and traps with missing references.
+// crewmates and imposters with no attacker, raised and lowered traps in the physics (also under
+// whoever stands on them when the level loads), and plates and traps with missing references.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -145,6 +145,32 @@ TEST_F(TrapTest, ARaisedTrapKillsWhatStandsOnItAndALoweredOneIsHarmless) {
   Wait(0.5f);
   EXPECT_TRUE(b.gameObject().activeSelf()) << "walked onto it once lowered";
   EXPECT_EQ(Events("crewmate_died").size(), 1u);
+}
+
+// A crewmate and the guard stand on lowered traps when the level loads
+class TrapUnderfootTest : public TrapTest {
+ protected:
+  std::string LevelName() const override { return "TrapUnderfootLevel"; }
+};
+
+TEST_F(TrapUnderfootTest, WhatStandsOnALoweredTrapAtLoadLivesUntilTheTrapRises) {
+  // Loaded again as a retry does, then a frame long enough that the physics steps before the
+  // first update of the new level
+  events.clear();
+  GameController::Instance()->Retry();
+  world_->Step(world_->time().fixedDeltaTime);
+  CrewmateHandler& lookout = Crewmate("Lookout");
+  ImposterHandler& guard = Find<ImposterHandler>("Guard");
+  Wait(1.0f);
+  EXPECT_TRUE(lookout.gameObject().activeSelf());
+  EXPECT_FALSE(guard.IsDie);
+  EXPECT_TRUE(Events("crewmate_died").empty());
+  EXPECT_TRUE(Events("imposter_died").empty());
+
+  Plate().OnTriggerEnter(CrowdBody());
+  Wait(0.6f);
+  EXPECT_FALSE(lookout.gameObject().activeSelf()) << "the spikes rose into it";
+  EXPECT_TRUE(guard.IsDie);
 }
 
 TEST_F(TrapTest, MissingReferencesAreReportedOnceByName) {

@@ -37,15 +37,20 @@ void HandController::ShowHand(glm::vec2 pos, int idHand) {
   SetHandType(idHand);
   isHolding = false;
   isStopHandClick = false;
+  // Clearing the flag would let the loops told to stop tap on beside the new one
+  for (engine::CoroutineId loop : stoppingLoops_) StopCoroutine(loop);
+  stoppingLoops_.clear();
   auto at = HandPosition(pos);
   if (!at) return;
   SetHandActive(true);
   Place(*at);
-  StartCoroutine(TapLoop());
+  tapLoops_.push_back(StartCoroutine(TapLoop()));
 }
 
 void HandController::StopHandClick() {
   isStopHandClick = true;
+  stoppingLoops_.insert(stoppingLoops_.end(), tapLoops_.begin(), tapLoops_.end());
+  tapLoops_.clear();
   if (clickEff) clickEff->Stop();
   SetHandActive(false);
 }

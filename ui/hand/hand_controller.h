@@ -92,4 +92,7 @@ class HandController : public Orvane::Core::Runtime::Singleton::Singleton<HandCo
   engine::Ref<engine::RectTransform> rectTrans;
   bool isHolding = false;
   engine::Ref<engine::Canvas> canvas;
+  // The tap loops running, and those told to stop that have not reached their next lift yet
+  std::vector<engine::CoroutineId> tapLoops_;
+  std::vector<engine::CoroutineId> stoppingLoops_;
 };

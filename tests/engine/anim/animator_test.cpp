@@ -318,6 +318,7 @@ TEST_F(PlateAnimatorTest, TheStartStateReplacesTheDefaultAndAZeroLengthMoveHolds
   EXPECT_EQ(animator_->CurrentStateName(), "Sunk");
   EXPECT_EQ(sink_->received, std::vector<std::string>{"Start"})
       << "the end of a clip without length is its start";
+  EXPECT_NEAR(Height(), 0.1f, 1e-5f) << "posed on waking, before any update";
   animator_->Advance(0.1f);
   EXPECT_NEAR(Height(), 0.1f, 1e-5f);
 
