@@ -1,5 +1,5 @@
 // One analytics event with three parameters through both trackers, as the game thread pays for
-// it: the fan-out, the SDK calls and the hand-over to the durable queue's writer thread.
+// it: the fan-out, the SDK calls and the commit of both records to the durable queue.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -9,46 +9,39 @@
 #include "sdk/net/url.h"
 
 namespace sdk::event_queue {
-namespace {
-
-int64_t NowMilliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-}  // namespace
 
 EventQueue::EventQueue(EventQueueOptions options, MainThreadPost post)
     : options_(std::move(options)), post_(std::move(post)) {
   database_ = Database();
-  // It creates the table before either thread reads it, and keeps a store in memory alive
+  // The game thread's own store, which every push commits through; it creates the table before
+  // the uploader reads it, and keeps a store in memory alive
   anchor_.emplace(database_);
   if (!anchor_->error().empty()) {
     Report(fmt::format("The analytics queue {} cannot be opened: {}", database_, anchor_->error()));
   }
-  writer_ = std::thread([this] { WriteLoop(); });
   uploader_ = std::thread([this] { UploadLoop(); });
 }
 
 EventQueue::~EventQueue() {
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     stopping_ = true;
+    wake_.notify_all();
+    // The collector may store a batch it never answers for; the next run sends it again and
+    // the collector keeps it once
+    if (!settled_.wait_for(lock, kQuitGrace, [this] { return sending_ == nullptr; })) {
+      sending_->stop();
+    }
   }
-  written_.notify_all();
-  wake_.notify_all();
-  writer_.join();
   uploader_.join();
 }
 
-void EventQueue::Push(std::string_view source, nlohmann::json record) {
+void EventQueue::RecordsAdded() {
   {
     std::lock_guard lock(mutex_);
-    buffer_.push_back({NewUid(), std::string(source), NowMilliseconds(), record.dump()});
-    ++pushed_;
+    newRecords_ = true;
   }
-  written_.notify_all();
+  wake_.notify_all();
 }
 
 void EventQueue::SetSourceHeld(const std::string& source, bool held) {
@@ -59,29 +52,6 @@ void EventQueue::SetSourceHeld(const std::string& source, bool held) {
     newRecords_ = true;
   }
   wake_.notify_all();
-}
-
-void EventQueue::WriteLoop() {
-  EventStore store(database_);
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    written_.wait(lock, [this] { return stopping_ || !buffer_.empty(); });
-    if (buffer_.empty() && stopping_) return;
-    std::vector<QueuedEvent> batch = std::exchange(buffer_, {});
-    lock.unlock();
-    const bool ok = store.Insert(batch);
-    if (!ok) {
-      Report(fmt::format("The analytics queue lost {} records: {}", batch.size(), store.error()));
-    }
-    if (const int64_t dropped = store.TrimTo(options_.maxStored); dropped > 0) {
-      Report(fmt::format("The analytics queue is full; dropped its {} oldest records", dropped));
-    }
-    lock.lock();
-    stored_ += static_cast<long long>(batch.size());
-    newRecords_ = true;
-    written_.notify_all();
-    wake_.notify_all();
-  }
 }
 
 void EventQueue::UploadLoop() {
@@ -111,7 +81,9 @@ void EventQueue::UploadLoop() {
     const bool empty = store.Count() == 0;
     lock.lock();
     empty_ = empty;
-    written_.notify_all();
+    settled_.notify_all();
+    // A request cut off at quit says nothing about the collector
+    if (stopping_) return;
     if (outcome == Send::Failed) {
       if (!failing) {
         failing = true;
@@ -151,27 +123,30 @@ EventQueue::Send EventQueue::SendBatch(EventStore& store) {
   client.set_read_timeout(options_.timeout);
   client.set_write_timeout(options_.timeout);
   const nlohmann::json body{{"events", std::move(events)}};
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return Send::Failed;
+    sending_ = &client;
+  }
   httplib::Result result = client.Post(url->path, body.dump(), "application/json");
+  {
+    std::lock_guard lock(mutex_);
+    sending_ = nullptr;
+  }
+  settled_.notify_all();
   if (!result || result->status < 200 || result->status >= 300) return Send::Failed;
   return store.Remove(ids) ? Send::Batch : Send::Failed;
 }
 
-void EventQueue::WaitUntilStored() {
-  std::unique_lock lock(mutex_);
-  written_.wait(lock, [this] { return stored_ >= pushed_; });
-}
-
 bool EventQueue::WaitUntilEmpty(std::chrono::milliseconds limit) {
-  WaitUntilStored();
   std::unique_lock lock(mutex_);
   empty_ = false;
   newRecords_ = true;
   wake_.notify_all();
-  return written_.wait_for(lock, limit, [this] { return empty_; });
+  return settled_.wait_for(lock, limit, [this] { return empty_; });
 }
 
 int64_t EventQueue::StoredCount() {
-  WaitUntilStored();
   return anchor_->Count();
 }
 

@@ -1,8 +1,10 @@
-// The durable queue behind the analytics and social clients. Push only hands the record to a
-// writer thread, which commits it to SQLite within moments; an uploader thread sends the oldest
-// records in batches to the collector and removes them once it answered 2xx, retrying with a
-// growing pause while it is down. What is not yet sent at quit is sent by the next run. In a
-// browser page, which has no threads, Push commits at once and the browser's fetch sends.
+// The durable queue behind the analytics and social clients. Push commits the record to SQLite
+// before it returns, so whatever the game reports after a push survives a crash or a kill of
+// the game; an uploader thread sends the oldest records in batches to the collector and removes
+// them once it answered 2xx, retrying with a growing pause while it is down. Each record carries
+// an id that the collector keeps once, so a batch sent again after a kill is not counted twice.
+// At quit a batch on its way gets a moment to finish; what is not yet sent then is sent by the
+// next run. In a browser page, which has no threads, the browser's fetch sends.
 #pragma once
 
 #include <chrono>
@@ -20,6 +22,10 @@
 
 #include "sdk/event_queue/event_store.h"
 #include "sdk/main_thread.h"
+
+namespace httplib {
+class Client;
+}
 
 namespace sdk::event_queue {
 
@@ -39,32 +45,37 @@ struct EventQueueOptions {
 
 class EventQueue {
  public:
+  // A batch on its way at quit gets this long to be answered before it is cut off, and stays
+  // queued then; a connection the collector has not accepted yet ends only with the timeout
+  static constexpr std::chrono::milliseconds kQuitGrace{1000};
+
   // `post` carries the queue's log lines to the main thread
   EventQueue(EventQueueOptions options, MainThreadPost post);
-  // Commits what was pushed; a batch on its way is given up to the timeout
   ~EventQueue();
   EventQueue(const EventQueue&) = delete;
   EventQueue& operator=(const EventQueue&) = delete;
 
-  // Never waits for the disk or the network
+  // Commits at once and never waits for the network. The commit reaches the file, which outlives
+  // a killed game, without waiting for the disk, but for a checkpoint every few hundred pushes
   void Push(std::string_view source, nlohmann::json record);
   // While held, nothing of that source leaves the queue
   void SetSourceHeld(const std::string& source, bool held);
 
-  // For tools and tests, these wait: until everything pushed is committed; until the queue is
-  // empty (false when `limit` passed first); the committed records not yet sent
-  void WaitUntilStored();
+  // For tools and tests: waits until the queue is empty (false when `limit` passed first); the
+  // records not yet sent
   bool WaitUntilEmpty(std::chrono::milliseconds limit);
   int64_t StoredCount();
 
  private:
   std::string Database() const;
   std::string NewUid();
-  void WriteLoop();
+  // After a push: the threaded queue wakes its uploader, the browser's sends
+  void RecordsAdded();
+  void Report(std::string message);
+
   void UploadLoop();
   enum class Send { Batch, Nothing, Failed };
   Send SendBatch(EventStore& store);
-  void Report(std::string message);
 
   EventQueueOptions options_;
   MainThreadPost post_;
@@ -72,18 +83,18 @@ class EventQueue {
   std::optional<EventStore> anchor_;
 
   std::mutex mutex_;
-  std::condition_variable written_;
+  // Wakes the uploader: new records, a source let out, quitting
   std::condition_variable wake_;
-  std::vector<QueuedEvent> buffer_;
-  long long pushed_ = 0;
-  long long stored_ = 0;
+  // Tells the waiting side that the uploader became idle or finished a request
+  std::condition_variable settled_;
   bool newRecords_ = false;
   bool empty_ = false;
   std::vector<std::string> held_;
   bool stopping_ = false;
+  // The request on its way, so that quitting can cut it off
+  httplib::Client* sending_ = nullptr;
   std::mt19937_64 uidRandom_{std::random_device{}()};
 
-  std::thread writer_;
   std::thread uploader_;
   // A browser page's queue sends with the browser's fetch instead of threads: one batch at a
   // time, the next when the collector took the last (`taken`) or after the pause when not

@@ -1,6 +1,6 @@
-// The event queue in a browser page: no threads there, so a push commits to SQLite at once
-// (the store is in the page's memory file system, which is quick) and batches go to the
-// collector with the browser's fetch, one at a time, on the main thread.
+// The event queue in a browser page: a push commits to SQLite as on the desktop (the store is in
+// the page's memory file system), and with no threads there batches go to the collector with
+// the browser's fetch, one at a time, on the main thread.
 #include <emscripten/eventloop.h>
 #include <emscripten/fetch.h>
 #include <fmt/format.h>
@@ -13,15 +13,6 @@
 #include "sdk/net/url.h"
 
 namespace sdk::event_queue {
-namespace {
-
-int64_t NowMilliseconds() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-}  // namespace
 
 struct EventQueue::Fetching {
   // Null once the queue is gone; a batch still on its way then changes nothing
@@ -51,17 +42,7 @@ EventQueue::~EventQueue() {
   fetching_->queue = nullptr;
 }
 
-void EventQueue::Push(std::string_view source, nlohmann::json record) {
-  const std::vector<QueuedEvent> batch{
-      {NewUid(), std::string(source), NowMilliseconds(), record.dump()}};
-  ++pushed_;
-  if (!anchor_->Insert(batch)) {
-    Report(fmt::format("The analytics queue lost 1 record: {}", anchor_->error()));
-  }
-  if (const int64_t dropped = anchor_->TrimTo(options_.maxStored); dropped > 0) {
-    Report(fmt::format("The analytics queue is full; dropped its {} oldest records", dropped));
-  }
-  ++stored_;
+void EventQueue::RecordsAdded() {
   UploadNext();
 }
 
@@ -145,9 +126,7 @@ void EventQueue::Sent(bool taken) {
       wait, new std::shared_ptr<Fetching>(fetching_));
 }
 
-// The page cannot wait: everything pushed is committed already, and "empty" is what it is now
-void EventQueue::WaitUntilStored() {}
-
+// The page cannot wait: "empty" is what it is now
 bool EventQueue::WaitUntilEmpty(std::chrono::milliseconds) {
   return anchor_->Count() == 0;
 }

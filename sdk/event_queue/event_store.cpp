@@ -53,8 +53,13 @@ bool EventStore::Exec(const char* sql) {
   return false;
 }
 
-bool EventStore::Insert(const std::vector<QueuedEvent>& events) {
-  if (!error_.empty() || !Exec("BEGIN IMMEDIATE")) return false;
+std::optional<int64_t> EventStore::Insert(const std::vector<QueuedEvent>& events, int64_t keep) {
+  if (!error_.empty() || !Exec("BEGIN IMMEDIATE")) return std::nullopt;
+  const auto failed = [this]() -> std::optional<int64_t> {
+    error_ = sqlite3_errmsg(db_);
+    Exec("ROLLBACK");
+    return std::nullopt;
+  };
   Statement insert(db_,
                    "INSERT OR IGNORE INTO queued_events (uid, source, logged_at, record) "
                    "VALUES (?, ?, ?, ?)");
@@ -63,14 +68,19 @@ bool EventStore::Insert(const std::vector<QueuedEvent>& events) {
     BindText(insert.handle, 2, event.source);
     sqlite3_bind_int64(insert.handle, 3, event.loggedAt);
     BindText(insert.handle, 4, event.record);
-    if (sqlite3_step(insert.handle) != SQLITE_DONE) {
-      error_ = sqlite3_errmsg(db_);
-      Exec("ROLLBACK");
-      return false;
-    }
+    if (sqlite3_step(insert.handle) != SQLITE_DONE) return failed();
     sqlite3_reset(insert.handle);
   }
-  return Exec("COMMIT");
+  // This runs at every push: counting the rows reads each page once, where stepping past `keep`
+  // rows to find the oldest to keep would cost every row
+  Statement trim(db_,
+                 "DELETE FROM queued_events WHERE id IN (SELECT id FROM queued_events ORDER BY id "
+                 "LIMIT max((SELECT COUNT(*) FROM queued_events) - ?, 0))");
+  sqlite3_bind_int64(trim.handle, 1, keep);
+  if (sqlite3_step(trim.handle) != SQLITE_DONE) return failed();
+  const int64_t dropped = sqlite3_changes(db_);
+  if (!Exec("COMMIT")) return std::nullopt;
+  return dropped;
 }
 
 std::vector<StoredEvent> EventStore::Oldest(int limit, const std::vector<std::string>& held) {
@@ -102,15 +112,6 @@ bool EventStore::Remove(const std::vector<int64_t>& ids) {
     sqlite3_reset(remove.handle);
   }
   return Exec("COMMIT");
-}
-
-int64_t EventStore::TrimTo(int64_t keep) {
-  if (!error_.empty()) return 0;
-  Statement trim(db_,
-                 "DELETE FROM queued_events WHERE id <= "
-                 "(SELECT id FROM queued_events ORDER BY id DESC LIMIT 1 OFFSET ?)");
-  sqlite3_bind_int64(trim.handle, 1, keep);
-  return sqlite3_step(trim.handle) == SQLITE_DONE ? sqlite3_changes(db_) : 0;
 }
 
 int64_t EventStore::Count() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,13 +37,13 @@ class EventStore {
 
   // Empty when the store is usable; else why not
   const std::string& error() const { return error_; }
-  bool Insert(const std::vector<QueuedEvent>& events);
+  // Commits the records and removes the oldest beyond `keep` in one transaction; returns how
+  // many old records went, or nothing when the records could not be committed
+  std::optional<int64_t> Insert(const std::vector<QueuedEvent>& events, int64_t keep);
   // The oldest records of the sources not in `heldSources`
   std::vector<StoredEvent> Oldest(int limit, const std::vector<std::string>& heldSources);
   bool Remove(const std::vector<int64_t>& ids);
   int64_t Count();
-  // Removes the oldest records beyond `keep`; returns how many went
-  int64_t TrimTo(int64_t keep);
 
  private:
   bool Exec(const char* sql);

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "engine/base/log.h"
@@ -137,7 +139,41 @@ TEST_F(EventQueueTest, ACollectorThatFailsAtFirstGetsTheBatchOnALaterTry) {
   main_.Drain();
 }
 
-// The game is killed (kill -9) after its events were logged: the next run sends every one
+// A collector that takes a batch and never answers holds the quit up for a moment only, however
+// long the request's timeout; the batch stays queued for the next run
+TEST_F(EventQueueTest, QuittingCutsOffACollectorThatNeverAnswersAndKeepsTheBatch) {
+  test_support::LoopbackServer hanging;
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool arrived = false;
+  bool released = false;
+  hanging.server().Post("/collect", [&](const httplib::Request&, httplib::Response&) {
+    std::unique_lock lock(mutex);
+    arrived = true;
+    changed.notify_all();
+    // It answers 200 once the test is done, or after far longer than a quit may take
+    changed.wait_for(lock, 30s, [&] { return released; });
+  });
+  hanging.Start();
+  {
+    EventQueueOptions options = Options(hanging.Url("/collect"));
+    options.timeout = 10min;
+    EventQueue queue(options, main_.Post());
+    for (int i = 0; i < 3; ++i) queue.Push("analytics", {{"kind", "event"}, {"name", i}});
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return arrived; });
+  }
+  {
+    std::lock_guard lock(mutex);
+    released = true;
+  }
+  changed.notify_all();
+  EventQueue reopened(Options(""), main_.Post());
+  EXPECT_EQ(reopened.StoredCount(), 3) << "the queue waited for the answer and removed the batch";
+}
+
+// The game is killed (kill -9) as soon as it logged its events, with no wait for the queue: the
+// next run sends every one
 TEST_F(EventQueueTest, RecordsSurviveAKilledGame) {
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
@@ -149,7 +185,6 @@ TEST_F(EventQueueTest, RecordsSurviveAKilledGame) {
     EventQueue queue(Options(""), main.Post());
     sdk::analytics::Analytics analytics(queue, true);
     for (int i = 0; i < 200; ++i) analytics.LogEvent("event_" + std::to_string(i));
-    queue.WaitUntilStored();
     const char byte = 1;
     [[maybe_unused]] auto written = ::write(ready[1], &byte, 1);
     for (;;) ::pause();

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/base/log.h"
 #include "services/services_fixture.h"
@@ -48,8 +52,48 @@ TEST_F(TrackingTest, ATrackerListedTwiceGetsEveryReportTwice) {
     EXPECT_EQ(line["name"], "reward_completed");
     EXPECT_EQ(line["params"], (ordered_json{{"ad_position", "lose"}}));
   }
-  services_->queue().WaitUntilStored();
   EXPECT_EQ(services_->queue().StoredCount(), 2) << "both went into the analytics queue";
+}
+
+// The event log shows a report only once its record is committed to the queue's file, which a
+// killed game keeps: at every analytics line the file holds that report and every one before
+TEST_F(TrackingTest, EveryReportIsInTheQueueFileBeforeTheEventLogShowsIt) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("crew-escape-tracking-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  services_.reset();
+  sdk::ServicesSettings settings = Settings("", "crew-escape");
+  settings.dataDir = folder;
+  StartSdk(settings);
+  const auto committed = [file = folder / sdk::Services::kQueueFile] {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT COUNT(*) FROM queued_events "
+                       "WHERE json_extract(record, '$.kind') <> 'activate_app'",
+                       -1, &count, nullptr);
+    const int64_t rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+    return rows;
+  };
+  std::vector<int64_t> committedAtEachLine;
+  world_->events().AddListener(this, [&](const ordered_json& line) {
+    if (line["event"] == "analytics") committedAtEachLine.push_back(committed());
+  });
+  Tracking({TrackerType::Firebase, TrackerType::Facebook});
+  TrackingManager::TrackEvent("before_the_social_sdk", "a", 1);  // the social send waits 3 s
+  Step();
+  TrackingManager::TrackEvent("a");
+  TrackingManager::TrackEvent("b", "p", "q", "r", 2);
+  TrackingManager::TrackUserProperty("is_developer", "false");
+  TrackingManager::TrackScreen("Main");
+  Step(200);
+  world_->events().RemoveListener(this);
+  EXPECT_EQ(committedAtEachLine, (std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  services_.reset();
+  std::filesystem::remove_all(folder);
 }
 
 // Each overload hands the product-analytics tracker its parameters in argument order, integers
@@ -108,7 +152,6 @@ TEST_F(TrackingTest, TheSocialTrackerSumsPlainEventsAndMapsParameterisedOnes) {
   Step();
   TrackingManager::TrackEvent("x");
   TrackingManager::TrackEvent("x", "a", 5);
-  services_->queue().WaitUntilStored();
   auto tracker = std::dynamic_pointer_cast<FacebookTracker>(TrackingManager::trackers()->front());
   ASSERT_TRUE(tracker);
   EXPECT_EQ(tracker->parameters.size(), 1u);
