@@ -237,8 +237,12 @@ void GameRunner::Step(bool draw) {
   if (options_.stats) stepMilliseconds_.push_back(SecondsSince(start) * 1000.0);
 }
 
+bool GameRunner::QuitRequested() const {
+  return quitRequested_ && quitRequested_->load();
+}
+
 bool GameRunner::ShouldStop() {
-  if (quitRequested_ && quitRequested_->load()) Quit();
+  if (QuitRequested()) Quit();
   if (options_.frames > 0 && steps_ >= options_.frames) Quit();
   return quitting_;
 }
@@ -304,8 +308,9 @@ int GameRunner::Run() {
   if (options_.headless) {
     while (!ShouldStop()) {
       // Game time stands still while a download is on its way, as it would for a frame that
-      // waited for it: the same inputs give the same frames whatever the network's speed
-      while (services_->remoteConfig().Downloading()) {
+      // waited for it: the same inputs give the same frames whatever the network's speed. A
+      // quit does not wait for it.
+      while (services_->remoteConfig().Downloading() && !QuitRequested()) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
       Step(true);
