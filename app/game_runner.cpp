@@ -110,7 +110,8 @@ void GameRunner::StartRecording() {
 
 namespace {
 
-// A relative file:// address in the content names a file of the content folder
+// A relative file:// address, in the content or on the command line, names a file of the
+// content folder
 std::string InContent(const std::string& url, const std::filesystem::path& contentDir) {
   constexpr std::string_view kFile = "file://";
   if (!url.starts_with(kFile)) return url;
@@ -135,7 +136,9 @@ void GameRunner::StartServices() {
           static_cast<long long>(std::max(config->timeoutSeconds, 0.1f) * 1000.0f));
     }
   }
-  if (options_.remoteConfigUrl) settings.remoteConfigUrl = *options_.remoteConfigUrl;
+  if (options_.remoteConfigUrl) {
+    settings.remoteConfigUrl = InContent(*options_.remoteConfigUrl, options_.contentDir);
+  }
   if (options_.analyticsUrl) settings.collectorUrl = *options_.analyticsUrl;
   engine::World* world = world_.get();
   services_ = std::make_unique<sdk::Services>(
