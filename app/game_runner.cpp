@@ -110,7 +110,8 @@ void GameRunner::StartRecording() {
 
 namespace {
 
-// A relative file:// address in the content names a file of the content folder
+// A relative file:// address, in the content or on the command line, names a file of the
+// content folder
 std::string InContent(const std::string& url, const std::filesystem::path& contentDir) {
   constexpr std::string_view kFile = "file://";
   if (!url.starts_with(kFile)) return url;
@@ -135,7 +136,9 @@ void GameRunner::StartServices() {
           static_cast<long long>(std::max(config->timeoutSeconds, 0.1f) * 1000.0f));
     }
   }
-  if (options_.remoteConfigUrl) settings.remoteConfigUrl = *options_.remoteConfigUrl;
+  if (options_.remoteConfigUrl) {
+    settings.remoteConfigUrl = InContent(*options_.remoteConfigUrl, options_.contentDir);
+  }
   if (options_.analyticsUrl) settings.collectorUrl = *options_.analyticsUrl;
   engine::World* world = world_.get();
   services_ = std::make_unique<sdk::Services>(
@@ -237,8 +240,12 @@ void GameRunner::Step(bool draw) {
   if (options_.stats) stepMilliseconds_.push_back(SecondsSince(start) * 1000.0);
 }
 
+bool GameRunner::QuitRequested() const {
+  return quitRequested_ && quitRequested_->load();
+}
+
 bool GameRunner::ShouldStop() {
-  if (quitRequested_ && quitRequested_->load()) Quit();
+  if (QuitRequested()) Quit();
   if (options_.frames > 0 && steps_ >= options_.frames) Quit();
   return quitting_;
 }
@@ -304,8 +311,9 @@ int GameRunner::Run() {
   if (options_.headless) {
     while (!ShouldStop()) {
       // Game time stands still while a download is on its way, as it would for a frame that
-      // waited for it: the same inputs give the same frames whatever the network's speed
-      while (services_->remoteConfig().Downloading()) {
+      // waited for it: the same inputs give the same frames whatever the network's speed. A
+      // quit does not wait for it.
+      while (services_->remoteConfig().Downloading() && !QuitRequested()) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
       Step(true);

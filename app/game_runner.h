@@ -79,6 +79,8 @@ class GameRunner {
   // One step of the runner: input and a world step unless paused, then the script
   void Step(bool draw);
   void RunWindowed();
+  // A signal asked to quit
+  bool QuitRequested() const;
   // Quits when a signal or --frames asks to; true once quitting
   bool ShouldStop();
   // Writes the recording's header; inputs are kept from here on, where a script's playback starts

@@ -14,7 +14,11 @@ RemoteConfig::RemoteConfig(RemoteConfigOptions options, MainThreadPost post)
 
 RemoteConfig::~RemoteConfig() {
   alive_.reset();
-  if (worker_.joinable()) worker_.join();
+  {
+    std::lock_guard lock(link_->mutex);
+    link_->clientGone = true;
+  }
+  link_->changed.notify_all();
 }
 
 void RemoteConfig::Deliver(std::function<void()> callback) {
@@ -69,7 +73,6 @@ void RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration,
   fetching_ = true;
   const std::string& url = options_.url;
   info_.LastFetchStatus = FetchStatus::Pending;
-  if (worker_.joinable()) worker_.join();
   // A local file is read at once, so a headless run stays deterministic frame by frame
   if (url.starts_with("file://")) {
     Deliver([this, outcome = Download(url), completed = std::move(completed)] {

@@ -5,14 +5,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "sdk/main_thread.h"
 #include "sdk/remote_config/config_types.h"
@@ -23,7 +24,8 @@ namespace sdk::remote_config {
 struct RemoteConfigOptions {
   // http://, https:// or file://; empty when the game has no service
   std::string url;
-  // For connecting and for each read; a dead or hanging service costs no more than this
+  // For the whole fetch, from connecting to the last byte: a dead, hanging or trickling service
+  // costs no more than this
   std::chrono::milliseconds timeout{3000};
   // Outside developer mode, fetches beyond this many within the window are throttled
   int fetchesPerWindow = 5;
@@ -49,7 +51,7 @@ class RemoteConfig {
   ConfigValue GetValue(const std::string& key) const;
   // True from a fetch's start until its completion is posted; a headless run waits on it so
   // that the network's speed does not change the game's frames
-  bool Downloading() const { return downloading_; }
+  bool Downloading() const { return link_->downloading; }
 
  private:
   struct Outcome {
@@ -86,8 +88,15 @@ class RemoteConfig {
   std::shared_ptr<std::set<std::string>> reported_ = std::make_shared<std::set<std::string>>();
   // Posted completions hold it weakly and do nothing once the client is gone
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  std::atomic<bool> downloading_{false};
-  std::thread worker_;
+  // What the client shares with a download's worker threads, which may outlive it: a quit
+  // never waits for a service, and the workers post nothing once the client is gone
+  struct Link {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool clientGone = false;
+    std::atomic<bool> downloading{false};
+  };
+  std::shared_ptr<Link> link_ = std::make_shared<Link>();
 };
 
 }  // namespace sdk::remote_config

@@ -1,5 +1,10 @@
-// The desktop's downloads: cpp-httplib on a worker thread.
+// The desktop's downloads: cpp-httplib on a worker thread, watched by a second one that holds
+// the fetch to one deadline. cpp-httplib's own timeouts count each read afresh, so a service
+// that trickles its answer would hold the boot for as long as it trickles.
+#include <fmt/format.h>
 #include <httplib.h>
+
+#include <thread>
 
 #include "sdk/net/url.h"
 #include "sdk/remote_config/remote_config.h"
@@ -7,30 +12,73 @@
 namespace sdk::remote_config {
 
 void RemoteConfig::StartDownload(const std::string& url, std::function<void(TaskState)> completed) {
-  // The worker touches only the download flag, which the client's destructor waits for
-  downloading_ = true;
-  worker_ = std::thread([this, alive = std::weak_ptr<bool>(alive_), post = post_, url,
-                         timeout = options_.timeout, completed = std::move(completed)] {
+  const std::optional<net::Url> parsed = net::ParseUrl(url);
+  if (!parsed) {
     Outcome outcome;
-    if (const std::optional<net::Url> parsed = net::ParseUrl(url); !parsed) {
-      outcome.problem = "the address is not a URL";
-    } else {
-      httplib::Client client(parsed->origin);
-      client.set_connection_timeout(timeout);
-      client.set_read_timeout(timeout);
-      client.set_write_timeout(timeout);
-      if (httplib::Result result = client.Get(parsed->path)) {
-        outcome = FromResponse(result->status, result->get_header_value("Retry-After"),
-                               std::move(result->body));
-      } else {
-        outcome.problem = httplib::to_string(result.error());
-      }
-    }
-    post([this, alive, outcome = std::move(outcome), completed] {
-      if (alive.lock()) Finish(outcome, completed);
+    outcome.problem = "the address is not a URL";
+    Deliver([this, outcome, completed = std::move(completed)] { Finish(outcome, completed); });
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  const std::chrono::milliseconds timeout = options_.timeout;
+  const Clock::time_point deadline = Clock::now() + timeout;
+  // What the two threads share; the answer counts only when it came before the deadline
+  struct Request {
+    explicit Request(const std::string& origin) : client(origin) {}
+    httplib::Client client;
+    std::atomic<bool> over{false};
+    std::optional<Outcome> outcome;
+  };
+  auto request = std::make_shared<Request>(parsed->origin);
+  // They still end a request that the watch could not stop
+  request->client.set_connection_timeout(timeout);
+  request->client.set_read_timeout(timeout);
+  request->client.set_write_timeout(timeout);
+  std::shared_ptr<Link> link = link_;
+  link->downloading = true;
+
+  std::thread([link, request, path = parsed->path, deadline] {
+    std::string body;
+    httplib::Result result = request->client.Get(path, [&](const char* data, size_t length) {
+      body.append(data, length);
+      return !request->over;
     });
-    downloading_ = false;
-  });
+    Outcome outcome;
+    if (result) {
+      outcome =
+          FromResponse(result->status, result->get_header_value("Retry-After"), std::move(body));
+    } else {
+      outcome.problem = httplib::to_string(result.error());
+    }
+    {
+      std::lock_guard lock(link->mutex);
+      if (Clock::now() >= deadline) return;
+      request->outcome = std::move(outcome);
+    }
+    link->changed.notify_all();
+  }).detach();
+
+  std::thread([this, link, request, deadline, timeout, alive = std::weak_ptr<bool>(alive_),
+               post = post_, completed = std::move(completed)] {
+    std::unique_lock lock(link->mutex);
+    link->changed.wait_until(lock, deadline, [&] { return request->outcome || link->clientGone; });
+    request->over = true;
+    if (!link->clientGone) {
+      Outcome outcome;
+      if (request->outcome) {
+        outcome = std::move(*request->outcome);
+      } else {
+        outcome.problem = fmt::format("no whole answer within {} ms", timeout.count());
+      }
+      post([this, alive, outcome = std::move(outcome), completed] {
+        if (alive.lock()) Finish(outcome, completed);
+      });
+    }
+    link->downloading = false;
+    lock.unlock();
+    // Ends a request still reading or writing; one still connecting ends at its own timeout
+    request->client.stop();
+  }).detach();
 }
 
 }  // namespace sdk::remote_config

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 
 #include "engine/base/log.h"
@@ -17,6 +18,21 @@ using namespace sdk::remote_config;
 sdk::remote_config::RemoteConfig* Sdk() {
   sdk::Services* services = sdk::Services::Current();
   return services ? &services->remoteConfig() : nullptr;
+}
+
+// Whether a read of the parameter takes its fetched text: one that does not read as the
+// parameter's type leaves the default in use
+bool ReadsFetchedText(const ConfigValue& value, RemoteConfigType type) {
+  if (value.Source() != ValueSource::RemoteValue) return false;
+  switch (type) {
+    case RemoteConfigType::BOOL:
+      return ParseBoolean(value.StringValue()).has_value();
+    case RemoteConfigType::INT:
+      return ParseLong(value.StringValue()).has_value();
+    case RemoteConfigType::STRING:
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -84,13 +100,20 @@ void FirebaseRemoteConfig::FetchComplete(TaskState task) {
   auto* service = Sdk();
   const ConfigInfo info = service->Info();
   remoteConfigManager.IsFetchedSuccess = false;
+  remoteConfigManager.usesFetchedValues = false;
   switch (info.LastFetchStatus) {
-    case FetchStatus::Success:
+    case FetchStatus::Success: {
       service->ActivateFetched();
       engine::Log::Info(fmt::format("Remote data loaded and ready (last fetch time {0}).",
                                     FormatTime(info.FetchTime)));
       remoteConfigManager.IsFetchedSuccess = true;
+      const auto& entries = remoteConfigManager.remoteConfigData->RemoteConfigList;
+      remoteConfigManager.usesFetchedValues =
+          std::any_of(entries.begin(), entries.end(), [service](const RemoteConfigEntry& entry) {
+            return ReadsFetchedText(service->GetValue(entry.key), entry.type);
+          });
       break;
+    }
     case FetchStatus::Failure:
       if (info.LastFetchFailureReason == FetchFailureReason::Error) {
         engine::Log::Info("Fetch failed for unknown reason");

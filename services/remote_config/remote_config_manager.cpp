@@ -42,17 +42,17 @@ void RemoteConfigManager::OnRemoteConfigFetched() {
         break;
     }
   }
-  Raise(true);
+  Raise();
 }
 
 void RemoteConfigManager::OnNoFetch() {
-  Raise(false);
+  Raise();
 }
 
-void RemoteConfigManager::Raise(bool fetched) {
-  const bool remote = fetched && IsFetchedSuccess;
-  world().events().Emit("remote_config_fetched", {{"success", IsFetchedSuccess},
-                                                  {"source", remote ? "remote" : "defaults"}});
+void RemoteConfigManager::Raise() {
+  world().events().Emit(
+      "remote_config_fetched",
+      {{"success", IsFetchedSuccess}, {"source", usesFetchedValues ? "remote" : "defaults"}});
   Orvane::Core::Runtime::EventManager::EventManager::Instance().Raise(_remoteConfigFetchedEvent);
 }
 

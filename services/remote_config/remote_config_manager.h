@@ -22,6 +22,9 @@ class RemoteConfigManager
   bool isRemoteConfig = false;
   // True when values are not fetched at all, or the last fetch activated fresh ones
   bool IsFetchedSuccess = false;
+  // True when a value of the last fetch is read for at least one parameter: a fetched text that
+  // does not read as its parameter's type leaves the default in use
+  bool usesFetchedValues = false;
   RemoteConfigData* remoteConfigData = nullptr;
 
   int ExecutionOrder() const override { return -4999; }
@@ -51,7 +54,7 @@ class RemoteConfigManager
   bool GetAndTrackBool(const std::string& remoteParam);
   int32_t GetAndTrackInt(const std::string& remoteParam);
   std::string GetAndTrackString(const std::string& remoteParam);
-  void Raise(bool fetched);
+  void Raise();
   // Null when the key is missing or holds another type
   template <class T>
   const T* Find(const std::string& remoteParam) const;

@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +20,7 @@
 
 #include "engine/base/preferences.h"
 #include "support/event_file.h"
+#include "support/loopback_server.h"
 #include "support/virtual_display.h"
 
 extern char** environ;
@@ -77,9 +80,10 @@ class DesktopProcessTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   // The game's command line with its own data folder and event log under `name`
-  std::vector<std::string> Game(const std::string& name) const {
+  std::vector<std::string> Game(const std::string& name,
+                                const fs::path& content = CREW_ESCAPE_CONTENT_DIR) const {
     return {CREW_ESCAPE_EXECUTABLE, "--data-dir",    (folder_ / name).string(), "--events",
-            Events(name).string(),  "--content-dir", CREW_ESCAPE_CONTENT_DIR};
+            Events(name).string(),  "--content-dir", content.string()};
   }
   fs::path Events(const std::string& name) const { return folder_ / (name + ".jsonl"); }
 
@@ -102,6 +106,52 @@ TEST_F(DesktopProcessTest, SigtermQuitsTheWindowedGameAndSavesTheProgress) {
   EXPECT_EQ(events.back()["event"], "app_quit");
   EXPECT_EQ(engine::Preferences(folder_ / "run" / "prefs.db").GetString("r_p", "(none)"),
             R"({"Gold":0,"Level":1})");
+}
+
+// A service that answers the remote configuration one byte at a time, and a game whose timeout
+// for it is far longer than the test waits: a signal still ends the game at once, headless (which
+// holds game time while it downloads) and in a window
+TEST_F(DesktopProcessTest, SigtermQuitsAtOnceWhileTheRemoteConfigurationTrickles) {
+  const fs::path content = folder_ / "content";
+  fs::copy(CREW_ESCAPE_CONTENT_DIR, content, fs::copy_options::recursive);
+  const fs::path servicesConfig = content / "configs" / "ServicesConfig.json";
+  nlohmann::json config = nlohmann::json::parse(std::ifstream(servicesConfig));
+  config["fields"]["timeoutSeconds"] = 600.0;
+  std::ofstream(servicesConfig) << config.dump(2);
+
+  std::atomic<int> requests{0};
+  std::atomic<bool> over{false};
+  test_support::LoopbackServer service;
+  service.server().Get("/config", [&](const httplib::Request&, httplib::Response& response) {
+    ++requests;
+    response.set_content_provider(1000, "application/json",
+                                  [&](size_t, size_t, httplib::DataSink& sink) {
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                    return !over && sink.write(" ", 1);
+                                  });
+  });
+  service.Start();
+  for (const bool headless : {true, false}) {
+    const std::string name = headless ? "headless" : "windowed";
+    SCOPED_TRACE(name);
+    std::vector<std::string> arguments = Game(name, content);
+    arguments.insert(arguments.end(), {"--remote-config", service.Url("/config")});
+    if (headless) arguments.push_back("--headless");
+    const int asked = requests;
+    Process game(arguments);
+    ASSERT_TRUE(game.started());
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (requests == asked && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_GT(requests, asked) << "the game asks the service";
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(std::chrono::seconds(10)), 0);
+    const auto events = test_support::ReadEvents(Events(name));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["event"], "app_quit");
+  }
+  over = true;
 }
 
 // The first core this test may run on

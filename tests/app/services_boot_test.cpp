@@ -146,6 +146,21 @@ TEST_F(ServicesBootTest, AServiceThatIsDownBootsTheGameWithTheDefaults) {
   EXPECT_FALSE(Collected().empty()) << "the queue kept the run's events for the next run";
 }
 
+// The shipped ServicesConfig names its document so; the same address given on the command line
+// must not depend on the folder the game is started from
+TEST_F(ServicesBootTest, ARelativeFileAddressOnTheCommandLineIsAFileOfTheContentFolder) {
+  const fs::path startedFrom = fs::current_path();
+  fs::current_path(folder_);
+  app::Options options = Run();
+  options.remoteConfigUrl = "file://remote/RemoteConfigDocument.json";
+  Play(options);
+  fs::current_path(startedFrom);
+  const auto fetched = Events("remote_config_fetched");
+  ASSERT_EQ(fetched.size(), 1u);
+  EXPECT_EQ(fetched[0]["success"], true);
+  EXPECT_EQ(fetched[0]["source"], "remote");
+}
+
 // Refused in the preferences or for the run: nothing is reported, queued or sent
 TEST_F(ServicesBootTest, WithAnalyticsRefusedNothingIsReportedOrQueued) {
   StartService(R"({"entries": {}})");

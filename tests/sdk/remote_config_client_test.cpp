@@ -105,6 +105,16 @@ TEST_F(RemoteConfigClientTest, EveryServiceFaultEndsTheFetchAsAnErrorAndKeepsThe
     for (int i = 0; i < 100 && !stopHanging_; ++i) std::this_thread::sleep_for(20ms);
     response.set_content(R"({"entries": {}})", "application/json");
   });
+  // A whole document one byte at a time: every byte comes well within the timeout, the whole
+  // answer takes many times as long
+  service_.server().Get("/trickle", [&](const httplib::Request&, httplib::Response& response) {
+    const std::string document = R"({"entries": {"lives": "9"}})";
+    response.set_content_provider(document.size(), "application/json",
+                                  [this, document](size_t offset, size_t, httplib::DataSink& sink) {
+                                    std::this_thread::sleep_for(kTimeout / 3);
+                                    return !stopHanging_ && sink.write(document.data() + offset, 1);
+                                  });
+  });
   service_.Start();
   const struct {
     std::string url;
@@ -114,7 +124,8 @@ TEST_F(RemoteConfigClientTest, EveryServiceFaultEndsTheFetchAsAnErrorAndKeepsThe
       {service_.Url("/500"), "HTTP 500"},
       {service_.Url("/garbage"), "not JSON"},
       {service_.Url("/shape"), "no \"entries\" object"},
-      {service_.Url("/hang"), "failed: Read"},
+      {service_.Url("/hang"), "failed: no whole answer within 300 ms"},
+      {service_.Url("/trickle"), "failed: no whole answer within 300 ms"},
       {"file:///nonexistent/remote.json", "cannot be read"},
   };
   for (const auto& c : cases) {
@@ -219,8 +230,42 @@ TEST_F(RemoteConfigClientTest, NoCompletionArrivesAfterTheClientIsGone) {
     client->FetchAsync(0s, [&](TaskState) { called = true; });
     release = true;
   }
+  // The handler reads `release` until it has answered
+  service_.Stop();
   queue_.Drain();
   EXPECT_FALSE(called);
+}
+
+// A quit must not wait for a service: the client goes at once and its download ends on its own
+TEST_F(RemoteConfigClientTest, AClientGoesWithoutWaitingForItsDownload) {
+  std::atomic<bool> asked{false};
+  std::atomic<bool> gone{false};
+  std::atomic<bool> released{false};
+  service_.server().Get("/stuck", [&](const httplib::Request&, httplib::Response& response) {
+    asked = true;
+    while (!released) std::this_thread::sleep_for(5ms);
+    response.set_content(R"({"entries": {}})", "application/json");
+  });
+  service_.Start();
+  // Frees the service after a while if the client's end waits for it, so the test ends anyway
+  bool releasedBeforeTheClientWent = false;
+  std::thread rescue([&] {
+    for (int i = 0; i < 500 && !gone; ++i) std::this_thread::sleep_for(10ms);
+    releasedBeforeTheClientWent = !gone;
+    released = true;
+  });
+  RemoteConfigOptions options;
+  options.url = service_.Url("/stuck");
+  options.timeout = 60s;
+  auto client = std::make_unique<RemoteConfig>(options, queue_.Post());
+  client->FetchAsync(0s, {});
+  EXPECT_TRUE(client->Downloading());
+  EXPECT_TRUE(queue_.DrainUntil([&] { return asked.load(); }));
+  client.reset();
+  gone = true;
+  rescue.join();
+  service_.Stop();
+  EXPECT_FALSE(releasedBeforeTheClientWent);
 }
 
 TEST(ConfigDocumentTest, ValuesAreKeptAsTextAndOtherKindsAreLeftOut) {

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -25,6 +26,10 @@ class LoopbackServer {
     port_ = server_.bind_to_any_port("127.0.0.1");
     // The socket listens once bound; connections wait until the loop takes them
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // Until the loop runs, stop() has nothing to stop and the loop would never end
+    for (int i = 0; i < 5000 && !server_.is_running(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   void Stop() {
     if (!thread_.joinable()) return;

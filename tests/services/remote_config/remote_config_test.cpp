@@ -119,6 +119,14 @@ class RemoteConfigManagerTest : public ServicesTest {
     return *manager_;
   }
 
+  // Ends the boot, so that the next one starts afresh
+  void ShutDown() {
+    world_->DestroyImmediate(&manager_->gameObject());
+    services_.reset();
+    raised_ = 0;
+    lines_.clear();
+  }
+
   // Runs frames until the event came, at most a few seconds of wall time
   void StepUntilRaised() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -213,6 +221,31 @@ TEST_F(RemoteConfigManagerTest, AValueOfTheWrongTypeKeepsItsDefaultAndTheOthersA
   EXPECT_TRUE(manager.GetBool("sale"));
 }
 
+// A fetch can succeed and still leave every default in use: `source` tells which values the game
+// plays with
+TEST_F(RemoteConfigManagerTest, TheSourceIsRemoteOnlyWhenAFetchedValueIsInUse) {
+  const struct {
+    std::string document;
+    std::string source;
+  } cases[] = {
+      {R"({"entries": {"lives": "lots"}})", "defaults"},
+      {R"({"entries": {"sale": "maybe", "elsewhere": "5"}})", "defaults"},
+      {R"({"entries": {}})", "defaults"},
+      {R"({"entries": {"lives": "lots", "sale": "true"}})", "remote"},
+      {R"({"entries": {"lives": 7}})", "remote"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.document);
+    Boot(Document(c.document));
+    StepUntilRaised();
+    const auto fetched = Lines("remote_config_fetched");
+    ASSERT_EQ(fetched.size(), 1u);
+    EXPECT_EQ(fetched[0]["success"], true);
+    EXPECT_EQ(fetched[0]["source"], c.source);
+    ShutDown();
+  }
+}
+
 TEST_F(RemoteConfigManagerTest, WithoutAServiceOrWithFetchingOffTheDefaultsAreRaisedOnce) {
   {
     engine::LogCapture log;
@@ -224,10 +257,7 @@ TEST_F(RemoteConfigManagerTest, WithoutAServiceOrWithFetchingOffTheDefaultsAreRa
                              "Could not resolve all Firebase dependencies: UnavailableMissing"));
     EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"is_developer"})) << "no key reported";
   }
-  world_->DestroyImmediate(&manager_->gameObject());
-  services_.reset();
-  raised_ = 0;
-  lines_.clear();
+  ShutDown();
   auto& manager = Boot(Document(R"({"entries": {"lives": "5"}})"), false);
   EXPECT_TRUE(manager.IsFetchedSuccess) << "from the start";
   StepUntilRaised();
