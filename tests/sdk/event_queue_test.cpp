@@ -16,6 +16,7 @@
 #include "sdk/social/social.h"
 #include "support/loopback_server.h"
 #include "support/main_thread_queue.h"
+#include "tools/services/collect_request.h"
 #include "tools/services/service_server.h"
 
 namespace {
@@ -128,7 +129,7 @@ TEST_F(EventQueueTest, ACollectorThatFailsAtFirstGetsTheBatchOnALaterTry) {
                           response.status = 503;
                           return;
                         }
-                        store.Store(nlohmann::json::parse(request.body));
+                        tools::services::AnswerCollect(store, request.body);
                       });
   flaky.Start();
   EventQueue queue(Options(flaky.Url("/collect")), main_.Post());

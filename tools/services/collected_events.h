@@ -4,12 +4,22 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
+
+#include "tools/services/batch.h"
 
 namespace tools::services {
+
+struct StoreResult {
+  // Rows added; an id already collected adds none
+  int stored = 0;
+  // Empty when the batch was stored; otherwise nothing of it was
+  std::string error;
+};
 
 class CollectedEvents {
  public:
@@ -19,8 +29,10 @@ class CollectedEvents {
   CollectedEvents& operator=(const CollectedEvents&) = delete;
 
   const std::string& error() const { return error_; }
-  // The "events" of one batch; -1 when the batch is not of that shape
-  int Store(const nlohmann::json& batch);
+  // All of the batch's events in one transaction, or none of them
+  StoreResult Store(const std::vector<CollectedEvent>& events);
+  // Rows collected so far
+  int64_t Count();
 
  private:
   std::mutex mutex_;

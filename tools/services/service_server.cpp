@@ -5,7 +5,34 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/services/collect_request.h"
+
 namespace tools::services {
+namespace {
+
+// The body is read through to its end but kept only up to the limit, so that a chunked or
+// compressed one is bounded too and the connection's next request starts where this one ends
+CollectAnswer AnswerPost(CollectedEvents& events, const httplib::Request& request,
+                         const httplib::Response& response, const httplib::ContentReader& reader) {
+  if (request.is_multipart_form_data()) {
+    reader([](const httplib::MultipartFormData&) { return true; },
+           [](const char*, size_t) { return true; });
+    return {400, "expected a JSON body, not a form"};
+  }
+  std::string body;
+  bool tooLarge = false;
+  const bool read = reader([&](const char* data, size_t size) {
+    tooLarge = tooLarge || body.size() + size > kMaxBodyBytes;
+    if (!tooLarge) body.append(data, size);
+    return true;
+  });
+  // A declared length over the limit httplib skips itself, answering 413
+  if (tooLarge || response.status == 413) return BodyTooLarge();
+  if (!read) return {400, "the body was cut short"};
+  return AnswerCollect(events, body);
+}
+
+}  // namespace
 
 ServiceServer::ServiceServer(ServiceOptions options) : options_(std::move(options)) {}
 
@@ -30,15 +57,12 @@ bool ServiceServer::Start() {
     text << file.rdbuf();
     response.set_content(text.str(), "application/json");
   });
-  server_.Post("/collect", [this](const httplib::Request& request, httplib::Response& response) {
-    const nlohmann::json batch = nlohmann::json::parse(request.body, nullptr, false);
-    const int stored = batch.is_discarded() ? -1 : events_->Store(batch);
-    if (stored < 0) {
-      response.status = 400;
-      response.set_content("expected {\"events\": [{\"id\", \"source\", ...}]}", "text/plain");
-      return;
-    }
-    response.set_content(nlohmann::json{{"stored", stored}}.dump(), "application/json");
+  server_.set_payload_max_length(kMaxBodyBytes);
+  server_.Post("/collect", [this](const httplib::Request& request, httplib::Response& response,
+                                  const httplib::ContentReader& reader) {
+    const CollectAnswer answer = AnswerPost(*events_, request, response, reader);
+    response.status = answer.status;
+    response.set_content(answer.body, answer.contentType);
   });
   if (!options_.siteFolder.empty()) {
     server_.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");

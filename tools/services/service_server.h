@@ -1,7 +1,7 @@
 // crew-escape-services: GET /config answers the remote-configuration document (the file is read
 // again for every request, so an edit shows at the next game start); POST /collect stores an
-// analytics batch in the SQLite file. With a site folder it serves the browser build's page too,
-// which then reaches both at its own origin.
+// analytics batch in the SQLite file, whole or not at all (collect_request.h has its answers). With
+// a site folder it serves the browser build's page too, which then reaches both at its own origin.
 #pragma once
 
 #include <httplib.h>
