@@ -9,6 +9,7 @@
 #include "actors/root_anim_crewmate.h"
 #include "engine/anim/tween_manager.h"
 #include "engine/base/log.h"
+#include "engine/scene/describe.h"
 #include "engine/world.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
@@ -31,7 +32,7 @@ void CrewmateHandler::SetWeapon(::Weapon weapon) {
   auto manager = GameManager::Instance();
   const WeaponConfig* config = manager ? manager->WeaponConfig : nullptr;
   if (!config || index >= config->Weapons.size()) {
-    engine::Log::Error("CrewmateHandler '" + name() + "': no weapon data for weapon " +
+    engine::Log::Error(engine::Describe(*this) + ": no weapon data for weapon " +
                        std::to_string(index));
     Data = nullptr;
     return;

@@ -1,11 +1,14 @@
 #include "actors/pool_object.h"
 
+#include <fmt/format.h>
+
 #include "actors/death_effects/character_effect_die.h"
 #include "core/pool/fast_pool.h"
 #include "core/pool/fast_pool_manager.h"
 #include "engine/base/euler.h"
 #include "engine/base/log.h"
 #include "engine/render/particle_system.h"
+#include "engine/scene/describe.h"
 
 namespace Pool = Orvane::Core::Runtime::Pool;
 
@@ -61,8 +64,10 @@ CharacterEffectDie* PoolObject::HandOut(int kind, glm::vec3 position, glm::quat 
   engine::GameObject* copy = pool->FastInstantiate(position, rotation, parent);
   if (!copy) return nullptr;
   if (auto* effect = copy->GetComponent<CharacterEffectDie>()) return effect;
-  engine::Log::Error("PoolObject '" + name() + "': the death-effect template '" + pool->Name() +
-                     "' of kind " + std::to_string(kind) + " has no CharacterEffectDie");
+  const engine::Template& source = *enemydieEff[kind];
+  engine::Log::Error(
+      fmt::format("{}: the death-effect template '{}' of kind {} ({}) has no CharacterEffectDie",
+                  engine::Describe(*this), source.name(), kind, source.file().string()));
   // Not an effect: back to its pool rather than left standing in the level
   pool->FastDestroy(copy);
   return nullptr;
@@ -71,7 +76,7 @@ CharacterEffectDie* PoolObject::HandOut(int kind, glm::vec3 position, glm::quat 
 std::shared_ptr<Pool::FastPool> PoolObject::PoolOf(int kind) const {
   const std::string what = "no death-effect template for kind " + std::to_string(kind);
   if (kind < 0 || kind >= static_cast<int>(enemydieEff.size())) {
-    engine::Log::Error("PoolObject '" + name() + "' has " + what);
+    engine::Log::Error(engine::Describe(*this) + ": has " + what);
     return nullptr;
   }
   return PoolOf(enemydieEff[kind], what);
@@ -80,11 +85,11 @@ std::shared_ptr<Pool::FastPool> PoolObject::PoolOf(int kind) const {
 std::shared_ptr<Pool::FastPool> PoolObject::PoolOf(const engine::Template* source,
                                                    const std::string& what) const {
   if (!source) {
-    engine::Log::Error("PoolObject '" + name() + "' has " + what);
+    engine::Log::Error(engine::Describe(*this) + ": has " + what);
     return nullptr;
   }
   if (!Pool::FastPoolManager::Instance()) {
-    engine::Log::Error("PoolObject '" + name() + "': there is no FastPoolManager in the scene");
+    engine::Log::Error(engine::Describe(*this) + ": there is no FastPoolManager in the scene");
     return nullptr;
   }
   return Pool::FastPoolManager::GetPool(source, true);

@@ -3,6 +3,7 @@
 #include "actors/root_anim_crewmate.h"
 #include "engine/base/log.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/describe.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 
@@ -28,8 +29,8 @@ void WeaponItem::Awake() {
   if (!effPick) return;
   for (const engine::Transform* node = &effPick->transform(); node; node = node->parent()) {
     if (node == &transform()) {
-      engine::Log::Warning("WeaponItem '" + name() +
-                           "': effPick is inside the pickup and vanishes with it unseen");
+      engine::Log::Warning(engine::Describe(*this) +
+                           ": effPick is inside the pickup and vanishes with it unseen");
       return;
     }
   }

@@ -1,5 +1,7 @@
 #include "engine/world.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/anim/animator.h"
@@ -16,6 +18,7 @@
 #include "engine/render/rendering_types.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component.h"
+#include "engine/scene/describe.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_types.h"
 #include "engine/ui/virtual_joystick.h"
@@ -46,7 +49,14 @@ World::World(WorldSettings settings) : ObjectWorld(*this, std::move(settings)) {
   SetService(&pointer_);
   if (resources_.Exists("PhysicsLayers")) {
     if (auto* layers = resources_.Load<PhysicsLayers>("PhysicsLayers")) {
-      for (const LayerPair& pair : layers->ignoreCollisions) {
+      for (size_t i = 0; i < layers->ignoreCollisions.size(); ++i) {
+        const LayerPair& pair = layers->ignoreCollisions[i];
+        if (pair.a < 0 || pair.a > 31 || pair.b < 0 || pair.b > 31) {
+          Log::Error(fmt::format(
+              "{}: ignoreCollisions[{}]: layers must be between 0 and 31, got {} and {}",
+              Describe(*layers), i, pair.a, pair.b));
+          continue;
+        }
         physics_.IgnoreLayerCollision(pair.a, pair.b);
       }
     }

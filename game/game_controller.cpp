@@ -2,6 +2,7 @@
 
 #include "actors/level_controller.h"
 #include "engine/base/message_broker.h"
+#include "engine/scene/describe.h"
 #include "game/game_enums.h"
 #include "game/game_manager.h"
 
@@ -49,7 +50,7 @@ void GameController::LoadLevel() {
   auto manager = GameManager::Instance();
   CurrentLevel = manager ? manager->LoadLevel() : nullptr;
   if (!CurrentLevel) {
-    engine::Log::Error("GameController: the level could not be loaded");
+    engine::Log::Error(engine::Describe(*this) + ": the level could not be loaded");
     return;
   }
   CurrentLevel->Init();

@@ -1,6 +1,7 @@
 #include "game/game_manager.h"
 
 #include "actors/level_controller.h"
+#include "engine/scene/describe.h"
 #include "ui/safe_area.h"
 #include "ui/ui_manager.h"
 
@@ -12,7 +13,7 @@ void GameManager::Init() {
 
 LevelController* GameManager::LoadLevel() {
   if (!LevelData) {
-    engine::Log::Error("GameManager has no LevelData; no level can be loaded");
+    engine::Log::Error(engine::Describe(*this) + ": has no LevelData; no level can be loaded");
     return nullptr;
   }
   const int level = PlayerProfile->ResourceProfile.Level;
@@ -23,7 +24,7 @@ LevelController* GameManager::LoadLevel() {
   if (!instance) return nullptr;
   auto* controller = instance->GetComponent<LevelController>();
   if (!controller) {
-    engine::Log::Error(source->file().string() + ": the level template '" + source->name() +
+    engine::Log::Error(engine::Describe(*instance) + ": the level template '" + source->name() +
                        "' has no LevelController on its root");
     world().DestroyImmediate(instance);
   }

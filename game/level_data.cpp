@@ -1,6 +1,7 @@
 #include "game/level_data.h"
 
 #include "engine/base/log.h"
+#include "engine/scene/describe.h"
 
 int LevelData::TemplateIndex(int level) const {
   const int count = static_cast<int>(Levels.size());
@@ -14,7 +15,7 @@ int LevelData::TemplateIndex(int level) const {
 engine::Template* LevelData::LoadLevel(int level) const {
   int index = TemplateIndex(level);
   if (index < 0) {
-    engine::Log::Error("LevelData '" + name() + "' holds no level templates");
+    engine::Log::Error(engine::Describe(*this) + ": holds no level templates");
     return nullptr;
   }
   return Levels[index];

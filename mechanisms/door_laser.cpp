@@ -45,7 +45,7 @@ void DoorLaser::Hide() {
 
 bool DoorLaser::IsWired() {
   if (!wired_) {
-    WiringCheck wiring("DoorLaser", *this);
+    WiringCheck wiring(*this);
     wiring.Require(static_cast<bool>(Barrier), "no Barrier");
     wiring.Require(!trnStart.empty(), "no anchor pair in trnStart and trnEnd");
     wiring.Require(trnEnd.size() == trnStart.size() && LaserLines.size() == trnStart.size(),

@@ -6,7 +6,7 @@
 #include "mechanisms/object_trigger_controller.h"
 
 void DoorSecurity::Start() {
-  wired_ = CheckDoorWiring("DoorSecurity", gameObject(), BasicZone, AnimController);
+  wired_ = CheckDoorWiring(*this, BasicZone, AnimController);
   Default();
 }
 

@@ -7,7 +7,7 @@
 #include "mechanisms/object_trigger_controller.h"
 
 void DoorTrigger::Start() {
-  wired_ = CheckDoorWiring("DoorTrigger", gameObject(), BasicZone, AnimController);
+  wired_ = CheckDoorWiring(*this, BasicZone, AnimController);
 }
 
 void DoorTrigger::OnTriggerEnter(engine::Collider& other) {

@@ -2,12 +2,10 @@
 // could never open properly, so it says so once and stays shut.
 #pragma once
 
-#include <string>
-
 #include "engine/anim/animator.h"
+#include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 
 // False, with one error naming the door and what it lacks, when a reference is missing
-bool CheckDoorWiring(const std::string& kind, const engine::GameObject& door,
-                     const engine::Ref<engine::GameObject>& zone,
+bool CheckDoorWiring(const engine::Component& door, const engine::Ref<engine::GameObject>& zone,
                      const engine::Ref<engine::Animator>& animator);

@@ -2,12 +2,13 @@
 
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/scene/describe.h"
 #include "engine/scene/game_object.h"
 #include "engine/world.h"
 
 void LaserLine::Start() {
   if (!Line) {
-    engine::Log::Error("LaserLine '" + name() + "' has no Line");
+    engine::Log::Error(engine::Describe(*this) + ": has no Line");
     return;
   }
   StartCoroutine(AnimateTexture());

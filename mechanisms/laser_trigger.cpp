@@ -10,7 +10,7 @@
 #include "mechanisms/wiring_check.h"
 
 void LaserTrigger::Start() {
-  WiringCheck wiring("LaserTrigger", *this);
+  WiringCheck wiring(*this);
   wiring.RequireTriggerVolume();
   wiring.Require(static_cast<bool>(AnimController), "no AnimController, so it cannot be pressed");
   wiring.Require(static_cast<bool>(MeshButton), "no MeshButton, so its tint cannot show");

@@ -2,6 +2,7 @@
 
 #include "engine/anim/tween_manager.h"
 #include "engine/base/log.h"
+#include "engine/scene/describe.h"
 #include "engine/scene/game_object.h"
 #include "engine/world.h"
 #include "mechanisms/object_trigger_controller.h"
@@ -10,8 +11,8 @@
 bool MayQuetThe::IsWired() {
   if (Point1Red && Point2Red && Point1Green && Point2Green && TheQuet) return true;
   if (!reported_) {
-    engine::Log::Error("MayQuetThe '" + name() +
-                       "' needs Point1Red, Point2Red, Point1Green, Point2Green and TheQuet; the "
+    engine::Log::Error(engine::Describe(*this) +
+                       ": needs Point1Red, Point2Red, Point1Green, Point2Green and TheQuet; the "
                        "card swipe does nothing");
     reported_ = true;
   }

@@ -3,6 +3,7 @@
 #include "actors/crowd_controller.h"
 #include "actors/level_controller.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/describe.h"
 #include "engine/scene/game_object.h"
 #include "game/game_controller.h"
 #include "game/game_enums.h"
@@ -29,8 +30,8 @@ bool ObjectTriggerController::Open(std::function<void()> callback, const std::st
                         : !needsReader && !OpenDoorTrigger ? "OpenDoorTrigger"
                                                            : nullptr;
   if (missing) {
-    engine::Log::Error("ObjectTriggerController '" + name() + "' has no " + missing + "; the " +
-                       kind + " mini-game cannot open");
+    engine::Log::Error(engine::Describe(*this) + ": has no " + missing + "; the " + kind +
+                       " mini-game cannot open");
     return false;
   }
   engine::MessageBroker::Default().Publish(TypeGamePlay::Object);

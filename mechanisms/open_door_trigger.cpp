@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/log.h"
+#include "engine/scene/describe.h"
 #include "engine/scene/game_object.h"
 #include "mechanisms/object_trigger_controller.h"
 
@@ -14,7 +15,7 @@ void OpenDoorTrigger::Init() {
   for (size_t i = 0; i < buttons.size(); ++i) {
     const engine::Ref<DoorButton>& button = buttons[i];
     if (!button) {
-      engine::Log::Error("OpenDoorTrigger '" + name() + "': buttons[" + std::to_string(i) +
+      engine::Log::Error(engine::Describe(*this) + ": buttons[" + std::to_string(i) +
                          "] is missing; it counts as pressed");
       continue;
     }

@@ -8,7 +8,7 @@
 #include "mechanisms/wiring_check.h"
 
 void TrapObject::Start() {
-  WiringCheck wiring("TrapObject", *this);
+  WiringCheck wiring(*this);
   wiring.RequireTriggerVolume();
   wiring.Require(static_cast<bool>(AnimController), "no AnimController, so it cannot move");
   wiring.Report();

@@ -8,7 +8,7 @@
 
 void TrapTrigger::Start() {
   // A plate without traps is allowed: it still sinks and rises
-  WiringCheck wiring("TrapTrigger", *this);
+  WiringCheck wiring(*this);
   wiring.RequireTriggerVolume();
   wiring.Require(static_cast<bool>(AnimController), "no AnimController, so it cannot be pressed");
   wiring.RequireAll(ListTrapObject, "a missing trap in ListTrapObject");

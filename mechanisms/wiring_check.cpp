@@ -8,10 +8,10 @@
 #include "engine/base/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/describe.h"
 #include "engine/scene/game_object.h"
 
-WiringCheck::WiringCheck(std::string_view type, const engine::Component& owner)
-    : who_(fmt::format("{} '{}'", type, owner.name())), owner_(owner) {}
+WiringCheck::WiringCheck(const engine::Component& owner) : owner_(owner) {}
 
 void WiringCheck::Require(bool present, std::string_view problem) {
   if (!present) problems_.emplace_back(problem);
@@ -38,6 +38,7 @@ void WiringCheck::RequireTriggerVolume() {
 
 bool WiringCheck::Report() const {
   if (problems_.empty()) return true;
-  engine::Log::Error(fmt::format("{} has {}", who_, fmt::join(problems_, "; ")));
+  engine::Log::Error(
+      fmt::format("{}: has {}", engine::Describe(owner_), fmt::join(problems_, "; ")));
   return false;
 }

@@ -10,7 +10,7 @@
 
 class WiringCheck {
  public:
-  WiringCheck(std::string_view type, const engine::Component& owner);
+  explicit WiringCheck(const engine::Component& owner);
 
   void Require(bool present, std::string_view problem);
   template <class R>
@@ -28,7 +28,6 @@ class WiringCheck {
   bool Report() const;
 
  private:
-  std::string who_;
   const engine::Component& owner_;
   std::vector<std::string> problems_;
 };

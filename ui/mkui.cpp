@@ -1,6 +1,7 @@
 #include "ui/mkui.h"
 
 #include "engine/base/log.h"
+#include "engine/scene/describe.h"
 #include "engine/scene/game_object.h"
 #include "engine/world.h"
 
@@ -15,7 +16,8 @@ void MKUI::OnChangeShow() {
   mk->gameObject().SetActive(isShow);
   if (!tr) return;
   if (!(Hiegth > 0.0f)) {
-    engine::Log::Warning("MKUI: Hiegth must be above 0 to size the frame; the size is kept");
+    engine::Log::Warning(engine::Describe(*this) +
+                         ": Hiegth must be above 0 to size the frame; the size is kept");
     return;
   }
   const float height = tr->rect().height;

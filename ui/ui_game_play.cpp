@@ -1,6 +1,7 @@
 #include "ui/ui_game_play.h"
 
 #include "engine/base/log.h"
+#include "engine/scene/describe.h"
 #include "game/game_controller.h"
 #include "services/ads/ad_manager.h"
 #include "services/tracking/tracking_event.h"
@@ -10,7 +11,8 @@
 void UIGamePlay::Skip() {
   auto ads = Orvane::Ads::AdManager::Instance();
   if (!ads) {
-    engine::Log::Warning("UIGamePlay: no AdManager to show the rewarded video of the skip");
+    engine::Log::Warning(engine::Describe(*this) +
+                         ": no AdManager to show the rewarded video of the skip");
     return;
   }
   ads->ShowRewardedVideo([self = engine::Ref<UIGamePlay>(this)] {

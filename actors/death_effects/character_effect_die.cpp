@@ -4,14 +4,15 @@
 
 #include "engine/anim/tween_manager.h"
 #include "engine/base/log.h"
+#include "engine/scene/describe.h"
 #include "engine/world.h"
 #include "game/game_manager.h"
 
 void CharacterEffectDie::SetInfor(const ::MaterialInfo* info) {
   MaterialInfo = info;
   if (!info) {
-    engine::Log::Warning("Death effect '" + name() +
-                         "' has no material set; it keeps the model's own colours");
+    engine::Log::Warning(engine::Describe(*this) +
+                         ": has no material set; it keeps the model's own colours");
     return;
   }
   if (meshCap) meshCap->SetMaterial(info->Cap);
@@ -43,15 +44,15 @@ void CharacterEffectDie::AssignSlots(
     const engine::Ref<engine::MeshRenderer>& renderer,
     std::initializer_list<std::pair<size_t, engine::Material*>> slots) const {
   if (!renderer) {
-    engine::Log::Warning("Death effect '" + name() + "' has an empty body renderer entry");
+    engine::Log::Warning(engine::Describe(*this) + ": has an empty body renderer entry");
     return;
   }
   std::vector<engine::Material*> materials = renderer->materials;
   for (const auto& [slot, material] : slots) {
     if (slot >= materials.size()) {
-      engine::Log::Warning("Death effect '" + name() + "': renderer '" + renderer->name() +
-                           "' has " + std::to_string(materials.size()) +
-                           " material slots, so slot " + std::to_string(slot) + " is left out");
+      engine::Log::Warning(engine::Describe(*this) + ": renderer '" + renderer->name() + "' has " +
+                           std::to_string(materials.size()) + " material slots, so slot " +
+                           std::to_string(slot) + " is left out");
       continue;
     }
     materials[slot] = material;

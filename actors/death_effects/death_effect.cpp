@@ -2,14 +2,15 @@
 
 #include "actors/pool_object.h"
 #include "engine/base/log.h"
+#include "engine/scene/describe.h"
 #include "game/game_manager.h"
 #include "game/materials_config.h"
 
 CharacterEffectDie* SpawnDeathEffect(Weapon kind, const BaseCharacter& victim) {
   auto manager = GameManager::Instance();
   if (!manager || !manager->PoolObject) {
-    engine::Log::Error("No PoolObject on the GameManager; '" + victim.name() +
-                       "' dies without a death effect");
+    engine::Log::Error(engine::Describe(victim) +
+                       ": No PoolObject on the GameManager; it dies without a death effect");
     return nullptr;
   }
   CharacterEffectDie* effect =

@@ -10,6 +10,7 @@
 
 #include "core/pool/i_fast_pool_item.h"
 #include "engine/base/log.h"
+#include "engine/scene/describe.h"
 #include "engine/world.h"
 
 namespace Orvane::Core::Runtime::Pool {
@@ -44,13 +45,14 @@ bool FastPool::Init(engine::Transform& root) {
   isValid_ = false;
   world_ = &root.gameObject()->world();
   if (!sourcePrefab) {
-    engine::Log::Error("Creating pool with null prefab!");
+    engine::Log::Error(engine::Describe(*root.gameObject()) + ": Creating pool with null prefab!");
     return false;
   }
   cached_internal = 0;
   if (PreloadCount > kMaxPreload) {
-    engine::Log::Error(fmt::format("Pool of {}: PreloadCount {} is more than {}; preloading {}",
-                                   sourcePrefab.name(), PreloadCount, kMaxPreload, kMaxPreload));
+    engine::Log::Error(fmt::format("{}: Pool of {}: PreloadCount {} is more than {}; preloading {}",
+                                   engine::Describe(*root.gameObject()), sourcePrefab.name(),
+                                   PreloadCount, kMaxPreload, kMaxPreload));
     PreloadCount = kMaxPreload;
   }
   std::vector<engine::Ref<engine::GameObject>> storage;
@@ -163,12 +165,14 @@ void FastPool::Notify(engine::GameObject& copy, bool handedOut) {
     case PoolItemNotificationType::SendMessage:
       // An inactive copy receives no message, which is no missing receiver
       if (!copy.SendMessage(message) && copy.activeInHierarchy()) {
-        engine::Log::Error(fmt::format("SendMessage {} has no receiver!", message));
+        engine::Log::Error(
+            fmt::format("{}: SendMessage {} has no receiver!", engine::Describe(copy), message));
       }
       return;
     case PoolItemNotificationType::BroadcastMessage:
       if (!copy.BroadcastMessage(message) && copy.activeInHierarchy()) {
-        engine::Log::Error(fmt::format("BroadcastMessage {} has no receiver!", message));
+        engine::Log::Error(fmt::format("{}: BroadcastMessage {} has no receiver!",
+                                       engine::Describe(copy), message));
       }
       return;
   }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/base/log.h"
+#include "engine/scene/describe.h"
 #include "engine/scene/game_object.h"
 
 namespace Orvane::Core::Runtime::Pool {
@@ -10,7 +11,8 @@ namespace Orvane::Core::Runtime::Pool {
 void FastPoolManager::Awake() {
   if (_instance) {
     // This manager has no map of its own: its predefined pools are dropped without copies
-    engine::Log::Error("You cannot have more than one instance of FastPoolManager in the scene!");
+    engine::Log::Error(engine::Describe(*this) +
+                       ": You cannot have more than one instance of FastPoolManager in the scene!");
     predefinedPools.clear();
     return;
   }
@@ -20,9 +22,9 @@ void FastPoolManager::Awake() {
   for (FastPool& pool : predefinedPools) {
     if (!pool.Init(*curTransform)) continue;
     if (pools.contains(pool.ID())) {
-      engine::Log::Error(
-          "FastPoolManager has a several pools with the same ID. Please make sure that all your "
-          "pools have unique IDs");
+      engine::Log::Error(engine::Describe(*this) +
+                         ": FastPoolManager has a several pools with the same ID. Please make sure "
+                         "that all your pools have unique IDs");
       continue;
     }
     pools.emplace(pool.ID(), std::make_shared<FastPool>(std::move(pool)));

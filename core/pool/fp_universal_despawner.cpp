@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/render/particle_system.h"
+#include "engine/scene/describe.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 
@@ -65,10 +66,10 @@ engine::Routine FPUniversalDespawner::DoDespawnDelayed(float seconds) {
       pool->FastDestroy(&gameObject());
     }
   } else {
-    engine::Log::Error(
-        "FastPoolManager is not present in the scene or being disabled! AutoDespawn will not "
-        "working on GameObject " +
-        name());
+    engine::Log::Error(engine::Describe(*this) +
+                       ": FastPoolManager is not present in the scene or being disabled! "
+                       "AutoDespawn will not working on GameObject " +
+                       name());
   }
 }
 

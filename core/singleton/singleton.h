@@ -7,6 +7,7 @@
 #include "core/singleton/singleton_attribute.h"
 #include "engine/base/log.h"
 #include "engine/scene/component.h"
+#include "engine/scene/describe.h"
 #include "engine/scene/template.h"
 #include "engine/world.h"
 
@@ -72,7 +73,9 @@ void Singleton<T>::GetInstance(engine::World& world) {
   }
   _instance = found.front();
   if (found.size() > 1) {
-    engine::Log::Warning("There is more than one instance of Singleton of type \"" + typeName +
+    // Named by the first copy that goes, so that the designer finds the one too many
+    engine::Log::Warning(engine::Describe(*found[1]) +
+                         ": There is more than one instance of Singleton of type \"" + typeName +
                          "\". Keeping the first. Destroying the others.");
     for (size_t i = 1; i < found.size(); ++i) world.DestroyImmediate(&found[i]->gameObject());
   }

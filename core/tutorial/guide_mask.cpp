@@ -3,6 +3,7 @@
 #include <glm/common.hpp>
 
 #include "engine/base/log.h"
+#include "engine/scene/describe.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
@@ -49,7 +50,8 @@ void GuideMask::LateUpdate() {
 void GuideMask::Play(engine::RectTransform* target) {
   gameObject().SetActive(true);
   if (target && !_targetArea) {
-    engine::Log::Error("GuideMask: no target area to lay over the target; shown without a hole");
+    engine::Log::Error(engine::Describe(*this) +
+                       ": no target area to lay over the target; shown without a hole");
     target = nullptr;
   }
   followed_ = target;

@@ -6,6 +6,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/time.h"
+#include "engine/scene/describe.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 
@@ -29,8 +30,7 @@ void Animator::Initialise() {
   }
   const AnimatorState* start = controller->FindState(startState);
   if (!startState.empty() && !start) {
-    Log::Warning(
-        fmt::format("Animator on '{}' has no start state '{}'", gameObject().name(), startState));
+    Log::Warning(fmt::format("{}: has no start state '{}'", Describe(*this), startState));
   }
   if (!start) start = controller->FindState(controller->defaultState);
   if (start) {
@@ -48,8 +48,7 @@ Animator::Parameter* Animator::Find(std::string_view name, AnimatorParameterType
   if (!initialised_) Initialise();
   auto it = parameters_.find(name);
   if (it == parameters_.end() || it->second.type != type) {
-    Log::Warning(fmt::format("Animator on '{}' has no parameter '{}' of that kind",
-                             gameObject().name(), name));
+    Log::Warning(fmt::format("{}: has no parameter '{}' of that kind", Describe(*this), name));
     return nullptr;
   }
   return &it->second;
@@ -107,7 +106,7 @@ void Animator::Play(std::string_view stateName) {
   if (!initialised_) Initialise();
   const AnimatorState* state = controller ? controller->FindState(stateName) : nullptr;
   if (!state) {
-    Log::Warning(fmt::format("Animator on '{}' has no state '{}'", gameObject().name(), stateName));
+    Log::Warning(fmt::format("{}: has no state '{}'", Describe(*this), stateName));
     return;
   }
   Enter(*state);

@@ -79,6 +79,11 @@ bool GameObject::BroadcastMessage(std::string_view name) {
   return Deliver(*this, name, true);
 }
 
+const std::string& GameObject::contentFile() const {
+  static const std::string kNone;
+  return contentFile_ ? *contentFile_ : kNone;
+}
+
 std::string GameObject::Path() const {
   // Gathered leaf first and joined once: prepending would copy the path at every level
   std::vector<const std::string*> names{&name_};

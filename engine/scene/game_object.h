@@ -74,9 +74,14 @@ class GameObject : public Object {
 
   // Slash-separated path from the scene root, for error messages and the inspector
   std::string Path() const;
+  // The content file (scene, level or template) whose instantiation built this object, its
+  // nested template instances included, and copies of such an object; empty for objects made by
+  // code. Error lines name it (see Describe)
+  const std::string& contentFile() const;
 
  private:
   friend class ObjectWorld;
+  friend class TemplateBuilder;
 
   template <class T>
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const;
@@ -89,6 +94,8 @@ class GameObject : public Object {
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
   Scene* scene_ = nullptr;
+  // Shared by every object of one build
+  std::shared_ptr<const std::string> contentFile_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

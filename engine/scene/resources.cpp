@@ -114,7 +114,8 @@ std::string Resources::FolderList() const {
 }
 
 void Resources::ReportWrongType(const Asset& asset, const std::type_info& wanted) const {
-  Log::Error(fmt::format("Content '{}' is a {}, not a {}", asset.name(),
+  const std::string file = asset.file().empty() ? "" : asset.file().string() + ": ";
+  Log::Error(fmt::format("{}Content '{}' is a {}, not a {}", file, asset.name(),
                          types_.DisplayName(typeid(asset)), types_.DisplayName(wanted)));
 }
 
@@ -199,6 +200,7 @@ Asset* Resources::LoadConfiguration(const std::string& name, const std::string& 
   std::unique_ptr<Object> created = entry->create();
   auto* asset = static_cast<Asset*>(created.release());
   asset->SetName(name);
+  asset->SetFile(file);
   // Cached before its fields are read, so assets that name each other do not recurse forever
   loaded_[name].reset(asset);
   static const nlohmann::json kNoFields = nlohmann::json::object();

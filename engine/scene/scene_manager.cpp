@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
+#include "engine/scene/describe.h"
 #include "engine/scene/object_world.h"
 #include "engine/scene/template.h"
 #include "engine/scene/template_builder.h"
@@ -19,19 +20,23 @@ SceneManager::SceneManager(ObjectWorld& world) : world_(world) {
 
 Template* SceneManager::FindSceneContent(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-    const Resources& resources = world_.resources();
-    Log::Error(resources.Exists("BuildSettings")
-                   ? fmt::format("Scene with build index {} is not in the build list of "
-                                 "BuildSettings ({} scenes; {})",
-                                 buildIndex, buildList_.size(), resources.FolderList())
-                   : fmt::format("Scene with build index {} cannot be loaded: there is no "
-                                 "BuildSettings content ({})",
-                                 buildIndex, resources.FolderList()));
+    Resources& resources = world_.resources();
+    const bool listed = resources.Exists("BuildSettings");
+    // Null when its file is broken, which its loading has reported
+    const Asset* settings = listed ? resources.LoadAsset("BuildSettings") : nullptr;
+    Log::Error(listed ? fmt::format("{}Scene with build index {} is not in the build list of "
+                                    "BuildSettings ({} scenes; {})",
+                                    settings ? Describe(*settings) + ": " : "", buildIndex,
+                                    buildList_.size(), resources.FolderList())
+                      : fmt::format("Scene with build index {} cannot be loaded: there is no "
+                                    "BuildSettings content ({})",
+                                    buildIndex, resources.FolderList()));
     return nullptr;
   }
   Template* content = world_.resources().Load<Template>(buildList_[buildIndex]);
   if (content && !content->isScene()) {
-    Log::Error(fmt::format("'{}' is an object template, not a scene", buildList_[buildIndex]));
+    Log::Error(fmt::format("{}: '{}' is an object template, not a scene", content->file().string(),
+                           buildList_[buildIndex]));
     return nullptr;
   }
   return content;

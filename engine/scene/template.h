@@ -12,15 +12,15 @@ namespace engine {
 class Template : public Asset {
  public:
   Template(std::filesystem::path file, nlohmann::json roots, bool isScene)
-      : file_(std::move(file)), roots_(std::move(roots)), isScene_(isScene) {}
+      : roots_(std::move(roots)), isScene_(isScene) {
+    SetFile(std::move(file));
+  }
 
-  const std::filesystem::path& file() const { return file_; }
   // An array of object descriptions
   const nlohmann::json& roots() const { return roots_; }
   bool isScene() const { return isScene_; }
 
  private:
-  std::filesystem::path file_;
   nlohmann::json roots_;
   bool isScene_;
 };

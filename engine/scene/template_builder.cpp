@@ -56,6 +56,7 @@ std::vector<GameObject*> TemplateBuilder::Build(const Template& source, Transfor
   if (building_.empty()) {
     objectsBuilt_ = 0;
     tooManyReported_ = false;
+    contentFile_ = std::make_shared<const std::string>(source.file().string());
   }
   building_.push_back(&source);
   auto& frame = *frames_.emplace_back(std::make_unique<Frame>());
@@ -111,6 +112,7 @@ GameObject* TemplateBuilder::BuildObject(const nlohmann::json& description, Tran
   GameObject& object = world_.CreateGameObject(
       name != description.end() && name->is_string() ? name->get<std::string>() : "GameObject",
       parent);
+  object.contentFile_ = contentFile_;
   if (!frame.root && !frame.sceneRoots) frame.root = &object;
   ApplyProperties(description, object, frame, {"components", "children"});
   if (auto components = description.find("components"); components != description.end()) {
@@ -439,6 +441,7 @@ GameObject* TemplateBuilder::Clone(const GameObject& original, Transform* parent
     GameObject& copy = world_.CreateGameObject(source.name(), into);
     copies[&source] = &copy;
     copies[&source.transform()] = &copy;
+    copy.contentFile_ = source.contentFile_;
     copy.SetTag(source.tag());
     copy.SetLayer(source.layer());
     copy.transform().SetLocalPosition(source.transform().localPosition());

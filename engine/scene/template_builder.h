@@ -66,6 +66,8 @@ class TemplateBuilder {
   std::vector<std::unique_ptr<std::vector<GameObject*>>> sceneRoots_;
   // The templates being built, outermost first; an instance of one of them would never end
   std::vector<const Template*> building_;
+  // The file of the outermost content being built: all its objects, instances too, carry it
+  std::shared_ptr<const std::string> contentFile_;
   int errors_ = 0;
   // How deep the object being built sits, counting template instances; bounded so that the
   // recursion cannot exhaust the stack

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/log.h"
+#include "engine/scene/describe.h"
 #include "engine/scene/object_world.h"
 
 namespace engine {
@@ -12,13 +13,13 @@ void Button::OnClick() {
   ObjectWorld::Invoke([this] { onClick.Invoke(); });
   for (const MessageCall& call : onClickMessages) {
     if (!call.target) {
-      Log::Error(fmt::format("The button {} sends '{}' to an object that is gone",
-                             gameObject().Path(), call.message));
+      Log::Error(
+          fmt::format("{}: sends '{}' to an object that is gone", Describe(*this), call.message));
       continue;
     }
     if (!call.target->SendMessage(call.message)) {
-      Log::Error(fmt::format("The button {} sends '{}', which nothing on {} takes",
-                             gameObject().Path(), call.message, call.target->Path()));
+      Log::Error(fmt::format("{}: sends '{}', which nothing on {} takes", Describe(*this),
+                             call.message, call.target->Path()));
     }
   }
 }

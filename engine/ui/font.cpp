@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "engine/base/log.h"
+#include "engine/scene/describe.h"
 
 namespace engine {
 namespace {
@@ -101,14 +102,15 @@ Font* Font::Default() {
   return chosen;
 }
 
-Font* Font::Named(std::string_view name) {
+Font* Font::Named(std::string_view name, const Component& user) {
   if (name.empty()) return Default();
   if (auto it = Loaded().find(name); it != Loaded().end())
     return it->second ? it->second.get() : Default();
   std::unique_ptr<Font> font;
   if (auto file = FindSystemFont(name)) font = Load(*file);
   if (!font) {
-    Log::Warning(fmt::format("There is no font named '{}'; the default font is used", name));
+    Log::Warning(fmt::format("{}: There is no font named '{}'; the default font is used",
+                             Describe(user), name));
   }
   Font* kept = font.get();
   // An unknown name is remembered too, so that it is reported once

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class Component;
+
 struct GlyphBox {
   // In the atlas, 0 to 1, v counted from the top row
   Rect uv;
@@ -56,8 +58,9 @@ class Font {
   // Lato Bold, else DejaVu Sans Bold; null, with the error logged once, when neither is there
   static Font* Default();
   // A system font by file name without extension ("Lato-Black"); an empty or unknown name
-  // gives the default font (unknown ones with a warning, once)
-  static Font* Named(std::string_view name);
+  // gives the default font (unknown ones with a warning, once, naming `user`, the component
+  // that asked)
+  static Font* Named(std::string_view name, const Component& user);
   // Null, with the error logged, when the file is not a readable font
   static std::unique_ptr<Font> Load(const std::filesystem::path& file);
 

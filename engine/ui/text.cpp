@@ -10,7 +10,7 @@
 namespace engine {
 
 Font* Text::ResolvedFont() const {
-  return Font::Named(font);
+  return Font::Named(font, *this);
 }
 
 TextStyle Text::Style() const {

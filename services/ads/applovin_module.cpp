@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/log.h"
+#include "engine/scene/describe.h"
 #include "engine/world.h"
 #include "sdk/ads/ad_mediation_sdk.h"
 #include "services/ads/ad_manager.h"
@@ -87,7 +88,8 @@ const std::string& ApplovinModule::UnitId(AdsType type) const {
   static const std::string kNone;
   auto it = adsUnitIds.find(type);
   if (it != adsUnitIds.end()) return it->second;
-  engine::Log::Error(fmt::format("The AdManger template has no {} ad unit id for this platform",
+  engine::Log::Error(fmt::format("{}: The AdManger template has no {} ad unit id for this platform",
+                                 adManger ? engine::Describe(*adManger) : "AdManager",
                                  AdsTypeName(type)));
   return kNone;
 }

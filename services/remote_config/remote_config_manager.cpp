@@ -4,6 +4,7 @@
 
 #include "core/events/event_manager.h"
 #include "engine/base/log.h"
+#include "engine/scene/describe.h"
 #include "engine/world.h"
 #include "services/remote_config/firebase_remote_config.h"
 #include "services/tracking/tracking_manager.h"
@@ -16,8 +17,8 @@ void RemoteConfigManager::Init() {
   TrackingManager::TrackUserProperty("is_developer", "false");
   remoteConfigModule = std::make_unique<FirebaseRemoteConfig>(*this);
   if (!remoteConfigData) {
-    engine::Log::Error(
-        "RemoteConfigManager has no remoteConfigData; the remote configuration stays empty");
+    engine::Log::Error(engine::Describe(*this) +
+                       ": has no remoteConfigData; the remote configuration stays empty");
     remoteConfigData = &emptyData_;
   }
   remoteConfigData->SetDefaultValue();
@@ -88,19 +89,22 @@ const T* RemoteConfigManager::Find(const std::string& remoteParam) const {
 
 int32_t RemoteConfigManager::GetInt(const std::string& remoteParam, int32_t defaultValue) {
   if (auto* value = Find<int32_t>(remoteParam)) return *value;
-  engine::Log::Error("REMOTE CONFIG : cannot find parameter : " + remoteParam);
+  engine::Log::Error(engine::Describe(*this) +
+                     ": REMOTE CONFIG : cannot find parameter : " + remoteParam);
   return defaultValue;
 }
 
 bool RemoteConfigManager::GetBool(const std::string& remoteParam) {
   if (auto* value = Find<bool>(remoteParam)) return *value;
-  engine::Log::Error("REMOTE CONFIG : cannot find parameter : " + remoteParam);
+  engine::Log::Error(engine::Describe(*this) +
+                     ": REMOTE CONFIG : cannot find parameter : " + remoteParam);
   return false;
 }
 
 std::string RemoteConfigManager::GetString(const std::string& remoteParam) {
   if (auto* value = Find<std::string>(remoteParam)) return *value;
-  engine::Log::Error("REMOTE CONFIG : cannot find parameter : " + remoteParam);
+  engine::Log::Error(engine::Describe(*this) +
+                     ": REMOTE CONFIG : cannot find parameter : " + remoteParam);
   return {};
 }
 

@@ -96,13 +96,13 @@ TEST_F(DoorTest, ADoorMissingItsAnimatorOrZoneSaysSoOnceAndOpensNothing) {
   for (const auto& entry : log.Entries()) {
     if (entry.level == engine::LogLevel::Error) errors.push_back(entry.message);
   }
-  EXPECT_EQ(errors, (std::vector<std::string>{
-                        "DoorTrigger 'NoAnimator' has no AnimController; the door stays shut and "
-                        "opens no mini-game",
-                        "DoorTrigger 'NoZone' has no BasicZone; the door stays shut and opens no "
-                        "mini-game",
-                        "DoorSecurity 'NoParts' has no AnimController and BasicZone; the door "
-                        "stays shut and opens no mini-game"}));
+  const std::string level = CREW_ESCAPE_TEST_CONTENT_DIR "/game/DoorLevel.json: DoorLevel/";
+  const std::string shut = "; the door stays shut and opens no mini-game";
+  EXPECT_EQ(errors,
+            (std::vector<std::string>{
+                level + "NoAnimator (DoorTrigger): has no AnimController" + shut,
+                level + "NoZone (DoorTrigger): has no BasicZone" + shut,
+                level + "NoParts (DoorSecurity): has no AnimController and BasicZone" + shut}));
   controller_ = ObjectTriggerController::Instance().get();
   Enter<DoorTrigger>("NoAnimator", Body("A"));
   Enter<DoorTrigger>("NoZone", Body("A"));

@@ -230,37 +230,37 @@ TEST_F(LaserGateTest, MissingReferencesAreReportedOnceByNameAndThePlateDoesWhatI
     const char* error;
     bool toggles;
   };
+  // A copy of a level object comes from the level's file too
+  const std::string broken = LevelFile() + ": Broken (LaserTrigger): has ";
   const Case table[] = {
       {"no animator", [](LaserTrigger& p) { p.AnimController = nullptr; },
-       "LaserTrigger 'Broken' has no AnimController, so it cannot be pressed", false},
-      {"no gates", [](LaserTrigger& p) { p.Doors.clear(); },
-       "LaserTrigger 'Broken' has no gates in Doors", true},
-      {"no button", [](LaserTrigger& p) { p.MeshButton = nullptr; },
-       "LaserTrigger 'Broken' has no MeshButton", true},
+       "no AnimController, so it cannot be pressed", false},
+      {"no gates", [](LaserTrigger& p) { p.Doors.clear(); }, "no gates in Doors", true},
+      {"no button", [](LaserTrigger& p) { p.MeshButton = nullptr; }, "no MeshButton", true},
       {"no zone",
        [](LaserTrigger& p) {
          p.gameObject().GetComponent<engine::Collider>()->SetIsTrigger(false);
        },
-       "LaserTrigger 'Broken' has no trigger collider on its object", true},
+       "no trigger collider on its object", true},
   };
   for (const Case& c : table) {
     SCOPED_TRACE(c.what);
     engine::GameObject* copy = world_->Instantiate(Plate().gameObject(), nullptr);
     copy->SetName("Broken");
     copy->SetActive(false);
-    LaserTrigger& broken = *copy->GetComponent<LaserTrigger>();
-    c.breakIt(broken);
+    LaserTrigger& plate = *copy->GetComponent<LaserTrigger>();
+    c.breakIt(plate);
     engine::LogCapture log;
     copy->SetActive(true);
     Step();
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error));
-    const bool before = broken.IsEnable;
-    broken.OnTriggerEnter(CrowdBody());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, broken + c.error));
+    const bool before = plate.IsEnable;
+    plate.OnTriggerEnter(CrowdBody());
     Wait(0.4f);
-    broken.OnTriggerExit(CrowdBody());
+    plate.OnTriggerExit(CrowdBody());
     Wait(0.4f);
-    EXPECT_EQ(broken.IsEnable != before, c.toggles);
+    EXPECT_EQ(plate.IsEnable != before, c.toggles);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << "reported once, at the start";
     world_->DestroyImmediate(copy);
   }
@@ -296,7 +296,7 @@ TEST_F(LaserGateTest, AGateMissingItsBarrierOrAnchorsIsReportedOnceAndLeftAlone)
     gate.UpdateState(false);
     gate.UpdateState(true);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "DoorLaser 'BrokenGate'"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, LevelFile() + ": BrokenGate (DoorLaser): "));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error));
     EXPECT_TRUE(Events("laser_toggled").empty());
     world_->DestroyImmediate(copy);

@@ -29,6 +29,10 @@ class MechanismLevelTest : public GameWorldTest {
   }
 
   virtual std::string LevelName() const { return "MechanismLevel"; }
+  // As error lines name the level's objects
+  std::string LevelFile() const {
+    return CREW_ESCAPE_TEST_CONTENT_DIR "/game/" + LevelName() + ".json";
+  }
 
   template <class T>
   T& Find(const std::string& name) {

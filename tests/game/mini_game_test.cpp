@@ -153,16 +153,14 @@ TEST_F(MiniGameControllerTest, AMissingPartOfTheViewIsOneErrorAndTheCrowdStaysFr
     const char* door;
     std::string error;
   };
+  const std::string controller = std::string(CREW_ESCAPE_CONTENT_DIR) +
+                                 "/scenes/Main.json: ObjectTriggerController "
+                                 "(ObjectTriggerController): has no ";
   const Case cases[] = {
-      {false, true, true, "SwipeDoor",
-       "ObjectTriggerController 'ObjectTriggerController' has no Camera; the swipe mini-game "
-       "cannot open"},
-      {true, false, true, "SwipeDoor",
-       "ObjectTriggerController 'ObjectTriggerController' has no MayQuetThe; the swipe "
-       "mini-game cannot open"},
+      {false, true, true, "SwipeDoor", controller + "Camera; the swipe mini-game cannot open"},
+      {true, false, true, "SwipeDoor", controller + "MayQuetThe; the swipe mini-game cannot open"},
       {true, true, false, "SwitchDoor",
-       "ObjectTriggerController 'ObjectTriggerController' has no OpenDoorTrigger; the buttons "
-       "mini-game cannot open"},
+       controller + "OpenDoorTrigger; the buttons mini-game cannot open"},
   };
   const auto camera = controller_->Camera;
   const auto reader = controller_->MayQuetThe;
@@ -248,8 +246,9 @@ TEST_F(ButtonPanelTest, AMissingButtonIsReportedAndCountsAsPressed) {
   engine::LogCapture log;
   Enter<DoorTrigger>("SwitchDoor", Body("B"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                           "OpenDoorTrigger 'ButtonPanel': buttons[1] is missing; it counts as "
-                           "pressed"));
+                           std::string(CREW_ESCAPE_CONTENT_DIR) +
+                               "/scenes/Main.json: ObjectTriggerController/ButtonPanel "
+                               "(OpenDoorTrigger): buttons[1] is missing; it counts as pressed"));
   TapButton(0);
   TapButton(2);
   PlaySeconds(0.5f);

@@ -65,22 +65,23 @@ TEST_F(PathFinderTest, WithoutAnEventListItOnlyArrives) {
 }
 
 TEST_F(PathFinderTest, MissingReferencesAreNamedAndTheFinderDoesNothingWithThem) {
+  const std::string level = CREW_ESCAPE_TEST_CONTENT_DIR "/game/PathBadLevel.json: PathBadLevel/";
   engine::LogCapture log;
   Play("PathBadLevel");
   PathFinder& lost = Finder("Lost");
   const glm::vec3 start = Position(lost);
   Step(240);
   EXPECT_EQ(Position(lost), start);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                           "The PathFinder PathBadLevel/Lost has no target to walk to"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, level + "Lost (PathFinder): has no target to walk to"));
 
   EXPECT_TRUE(Finder("Caller").reachedDestination());
   EXPECT_TRUE(
       log.Contains(engine::LogLevel::Error,
-                   "The PathFinder PathBadLevel/Caller sends 'OnSpawn' to an object that is gone"));
+                   level + "Caller (PathFinder): sends 'OnSpawn' to an object that is gone"));
   EXPECT_TRUE(log.Contains(
       engine::LogLevel::Error,
-      "The PathFinder PathBadLevel/Caller sends 'Nope', which nothing on PathBadLevel/Spot takes"));
+      level + "Caller (PathFinder): sends 'Nope', which nothing on PathBadLevel/Spot takes"));
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 3) << "one for each problem";
   EXPECT_EQ(Arrivals("Caller"), 1);
   EXPECT_EQ(Arrivals("Lost"), 0);

@@ -186,21 +186,21 @@ TEST_F(TrapTest, MissingReferencesAreReportedOnceByName) {
          copy->GetComponent<TrapTrigger>()->AnimController = nullptr;
          return copy;
        },
-       "TrapTrigger 'Broken' has no AnimController, so it cannot be pressed"},
+       "Broken (TrapTrigger): has no AnimController, so it cannot be pressed"},
       {"plate without zone",
        [&] {
          engine::GameObject* copy = world_->Instantiate(Plate().gameObject(), nullptr);
          copy->GetComponent<engine::Collider>()->SetIsTrigger(false);
          return copy;
        },
-       "TrapTrigger 'Broken' has no trigger collider on its object"},
+       "Broken (TrapTrigger): has no trigger collider on its object"},
       {"trap without animator",
        [&] {
          engine::GameObject* copy = world_->Instantiate(Trap("T1").gameObject(), nullptr);
          copy->GetComponent<TrapObject>()->AnimController = nullptr;
          return copy;
        },
-       "TrapObject 'Broken' has no AnimController, so it cannot move"},
+       "Broken (TrapObject): has no AnimController, so it cannot move"},
   };
   for (const Case& c : table) {
     SCOPED_TRACE(c.what);
@@ -209,7 +209,7 @@ TEST_F(TrapTest, MissingReferencesAreReportedOnceByName) {
     broken->SetName("Broken");
     Step();
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, LevelFile() + ": " + c.error));
     if (auto* plate = broken->GetComponent<TrapTrigger>()) {
       plate->OnTriggerEnter(CrowdBody());
       Wait(0.4f);

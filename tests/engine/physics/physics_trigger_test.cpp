@@ -1,7 +1,10 @@
 // Tests for trigger callbacks: enter and exit per collider pair from the shapes' real overlap,
 // no flicker at rest, removal without an exit, and which components receive the callbacks.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -236,6 +239,27 @@ TEST_F(PhysicsTriggers, IgnoredLayerPairsReportNothing) {
   ball.gameObject().SetLayer(10);
   Steps(1);
   EXPECT_EQ(zoneLog.events, (Events{"enter ball", "exit ball"}));
+}
+
+TEST_F(PhysicsTriggers, TheLayersFileSetsItsPairsAndABadPairNamesTheFile) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("crew-escape-layers-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "PhysicsLayers.json";
+  std::ofstream(file) << R"({"asset": "PhysicsLayers", "fields": {"ignoreCollisions": [
+      {"a": 8, "b": 9}, {"a": 40, "b": 2}]}})";
+  LogCapture log;
+  World layered{WorldSettings{.contentDir = folder, .dataDir = {}}};
+  std::filesystem::remove_all(folder);
+  EXPECT_TRUE(layered.physics().GetIgnoreLayerCollision(8, 9));
+  std::vector<std::string> errors;
+  for (const auto& entry : log.Entries()) {
+    if (entry.level == LogLevel::Error) errors.push_back(entry.message);
+  }
+  EXPECT_EQ(errors, std::vector<std::string>{
+                        file.string() +
+                        ": PhysicsLayers: ignoreCollisions[1]: layers must be between 0 and 31, "
+                        "got 40 and 2"});
 }
 
 TEST_F(PhysicsTriggers, ACallbackMayRemoveTheOtherCollider) {

@@ -132,13 +132,15 @@ TEST_F(SceneTest, BadBuildEntryIsAnErrorAndChangesNothing) {
   struct Case {
     const char* name;
     int buildIndex;
-    const char* logged;
+    std::string logged;
   };
+  const std::string dir = CREW_ESCAPE_TEST_CONTENT_DIR "/engine/";
   const Case cases[] = {
-      {"negative index", -1, "build index -1"},
-      {"index past the list", 4, "build index 4"},
+      {"negative index", -1, dir + "BuildSettings.json: BuildSettings: Scene with build index -1"},
+      {"index past the list", 4,
+       dir + "BuildSettings.json: BuildSettings: Scene with build index 4"},
       {"no such content", 2, "NoSuchScene"},
-      {"an object template", 3, "NotAScene"},
+      {"an object template", 3, dir + "NotAScene.json: 'NotAScene' is an object template"},
   };
   scenes().LoadScene(kSceneA);
   world.Step(0.02f);

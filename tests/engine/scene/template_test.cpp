@@ -14,6 +14,7 @@
 #include "engine/base/euler.h"
 #include "engine/base/log.h"
 #include "engine/render/material.h"
+#include "engine/scene/describe.h"
 #include "engine/scene/template_builder.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
@@ -548,11 +549,42 @@ TEST_F(TemplateTest, BadFilesAreReportedOnceByName) {
   EXPECT_EQ(world.resources().Load<Badge>("BadBadge")->points, 0);
 }
 
+TEST_F(TemplateTest, ErrorLinesNameTheFileThatWasInstantiatedAndTheObjectPath) {
+  GameObject* squad = Instantiate("Squad");
+  ASSERT_NE(squad, nullptr);
+  GameObject& made = world.CreateGameObject("Made", &squad->transform());
+  made.AddComponent<Probe>();
+  GameObject* copy = world.Instantiate(*Child(squad, "Third"));
+  Badge* gold = world.resources().Load<Badge>("GoldBadge");
+  ASSERT_NE(gold, nullptr);
+  Badge byCode;
+  byCode.SetName("ByCode");
+  const std::string squadFile = kDir + "/Squad.json: ";
+  struct Case {
+    const char* what;
+    std::string described;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"the root", Describe(*squad->GetComponent<Probe>()), squadFile + "Squad (Probe)"},
+      {"inside a nested instance, past a renaming override",
+       Describe(*Child(squad, "Third/Limb/Hand")->GetComponent<Probe>()),
+       squadFile + "Squad/Third/Limb/Hand (Probe)"},
+      {"an extra child of an instance", Describe(*Child(squad, "Third/Hat")),
+       squadFile + "Squad/Third/Hat"},
+      {"made by code under content", Describe(*made.GetComponent<Probe>()), "Squad/Made (Probe)"},
+      {"a copy of content", Describe(*copy), squadFile + "Third(Clone)"},
+      {"an asset of a file", Describe(*gold), kDir + "/GoldBadge.json: GoldBadge"},
+      {"an asset made by code", Describe(byCode), "ByCode"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.described, c.expected) << c.what;
+}
+
 TEST_F(TemplateTest, AskingForTheWrongKindOfContentNamesBoth) {
   EXPECT_EQ(world.resources().Load<Template>("GoldBadge"), nullptr);
   EXPECT_EQ(world.resources().Load<Badge>("Nowhere"), nullptr);
   EXPECT_THAT(Messages(log, LogLevel::Error),
-              ElementsAre("Content 'GoldBadge' is a Badge, not a Template",
+              ElementsAre(kDir + "/GoldBadge.json: Content 'GoldBadge' is a Badge, not a Template",
                           "There is no content named 'Nowhere' (content folder " + kDir + ")"));
 }
 
