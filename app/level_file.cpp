@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "actors/base_character.h"
 #include "actors/level_controller.h"
 #include "engine/base/log.h"
 #include "engine/scene/template.h"
@@ -12,6 +13,15 @@
 #include "engine/world.h"
 
 namespace app {
+namespace {
+
+// Crewmates and imposters touching one another cost a frame and memory by the square of their
+// number: 300 on one spot take 12 ms a frame and 210 MB; the largest level played for
+// measurements has 240, the largest shipped one 18
+constexpr size_t kMaxCharacters = 300;
+
+}  // namespace
+
 engine::Template* LoadLevelFile(engine::World& world, const std::filesystem::path& file) {
   const std::string path = file.string();
   std::error_code error;
@@ -48,6 +58,7 @@ bool CheckLevelTemplate(engine::World& world, const engine::Template& level) {
   std::vector<engine::LogCapture::Entry> messages;
   int errors = 0;
   bool hasController = false;
+  size_t characters = 0;
   {
     // The real build repeats the check's warnings, so they are held back while it passes
     engine::LogCapture capture;
@@ -56,6 +67,7 @@ bool CheckLevelTemplate(engine::World& world, const engine::Template& level) {
     engine::GameObject* root = built.empty() ? nullptr : built.front();
     errors = builder.errorCount();
     hasController = root && root->GetComponent<LevelController>();
+    if (root) characters = root->GetComponentsInChildren<BaseCharacter>(true).size();
     if (root) world.DestroyImmediate(root);
     messages = capture.Entries();
   }
@@ -71,6 +83,12 @@ bool CheckLevelTemplate(engine::World& world, const engine::Template& level) {
   }
   if (!hasController) {
     engine::Log::Error(fmt::format("{}: the level has no LevelController on its root", path));
+    return false;
+  }
+  if (characters > kMaxCharacters) {
+    engine::Log::Error(fmt::format(
+        "{}: the level has {} crewmates and imposters, more than the {} a level may have", path,
+        characters, kMaxCharacters));
     return false;
   }
   return true;

@@ -17,7 +17,7 @@ namespace app {
 engine::Template* LoadLevelFile(engine::World& world, const std::filesystem::path& file);
 
 // Builds the level once, asleep, and throws it away: true when the content loader reported no
-// error and the root has a LevelController
+// error, the root has a LevelController and the level has at most 300 crewmates and imposters
 bool CheckLevelTemplate(engine::World& world, const engine::Template& level);
 
 }  // namespace app

@@ -1,5 +1,6 @@
 // libFuzzer target: a level file as --level-file reads it, loaded and built asleep against the
-// game's content, as the game checks one before playing it.
+// game's content, as the game checks one before playing it; a level that passes is built awake
+// and its nav meshes built, as its start builds them.
 #include <unistd.h>
 
 #include <cstddef>
@@ -10,6 +11,8 @@
 
 #include "app/level_file.h"
 #include "engine/base/log.h"
+#include "engine/nav/nav_mesh_surface.h"
+#include "engine/scene/game_object.h"
 #include "engine/world.h"
 #include "game/register_types.h"
 
@@ -35,8 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.contentDir = CREW_ESCAPE_CONTENT_DIR;
   engine::World world(settings);
   RegisterGameTypes(world.types());
-  if (engine::Template* level = app::LoadLevelFile(world, LevelPath())) {
-    app::CheckLevelTemplate(world, *level);
+  engine::Template* level = app::LoadLevelFile(world, LevelPath());
+  if (!level || !app::CheckLevelTemplate(world, *level)) return 0;
+  engine::GameObject* root = world.Instantiate(*level);
+  for (engine::NavMeshSurface* surface : root->GetComponentsInChildren<engine::NavMeshSurface>()) {
+    surface->Build();
   }
+  world.DestroyImmediate(root);
   return 0;
 }

@@ -11,7 +11,7 @@ crashes="build-asan/fuzz-crashes"
 mkdir -p "$crashes"
 
 declare -A seeds=(
-  [fuzz_level]="content tests/content"
+  [fuzz_level]="content tests/content fuzz/seeds/level"
   [fuzz_script]="tests/playthroughs"
   [fuzz_record]="fuzz/seeds/record"
   [fuzz_remote_config]="content/remote"

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/audio/synthesizer.h"
 #include "engine/scene/field_reader.h"
 
 namespace engine {
@@ -12,10 +13,12 @@ namespace {
 
 constexpr int kMaxNoteSteps = 256;
 
-void CheckRange(const FieldReader& reader, std::string_view field, float value, float low,
-                float high) {
+// A value out of its range is reported and keeps its default, as a value of the wrong kind does
+void CheckRange(const FieldReader& reader, std::string_view field, float& value, float fallback,
+                float low, float high) {
   if (value < low || value > high) {
     reader.Fail(reader.Path(field), fmt::format("expected {} to {}, got {}", low, high, value));
+    value = fallback;
   }
 }
 
@@ -54,42 +57,59 @@ std::optional<ParsedNote> ParseNote(std::string_view text) {
   return note;
 }
 
-void SynthTrack::Check(const FieldReader& reader) const {
+void SynthTrack::Check(const FieldReader& reader) {
   if (!WaveFromName(wave)) {
     reader.Fail(reader.Path("wave"),
                 fmt::format("unknown wave '{}' (sine, square, triangle, saw, noise)", wave));
   }
+  const SynthTrack defaults;
+  CheckRange(reader, "volume", volume, defaults.volume, 0.0f, 4.0f);
+  CheckRange(reader, "start", start, defaults.start, 0.0f, kMaxSoundSeconds);
+  CheckRange(reader, "step", step, defaults.step, 0.001f, 10.0f);
+  CheckRange(reader, "gate", gate, defaults.gate, 0.0f, 1.0f);
+  CheckRange(reader, "frequency", frequency, defaults.frequency, 1.0f, 20000.0f);
+  CheckRange(reader, "length", length, defaults.length, 0.0f, kMaxSoundSeconds);
+  CheckRange(reader, "slide", slide, defaults.slide, 0.01f, 100.0f);
+  CheckRange(reader, "duty", duty, defaults.duty, 0.01f, 0.99f);
+  CheckRange(reader, "lowpass", lowpass, defaults.lowpass, 0.0f, 20000.0f);
+  CheckRange(reader, "lowpassEnd", lowpassEnd, defaults.lowpassEnd, 0.0f, 20000.0f);
+  CheckRange(reader, "highpass", highpass, defaults.highpass, 0.0f, 20000.0f);
+  CheckRange(reader, "envelope.attack", envelope.attack, defaults.envelope.attack, 0.0f,
+             kMaxEnvelopeSeconds);
+  CheckRange(reader, "envelope.decay", envelope.decay, defaults.envelope.decay, 0.0f,
+             kMaxEnvelopeSeconds);
+  CheckRange(reader, "envelope.sustain", envelope.sustain, defaults.envelope.sustain, 0.0f, 1.0f);
+  CheckRange(reader, "envelope.release", envelope.release, defaults.envelope.release, 0.0f,
+             kMaxEnvelopeSeconds);
+  double end = start;
   for (size_t i = 0; i < notes.size(); ++i) {
-    if (!ParseNote(notes[i])) {
+    const std::optional<ParsedNote> note = ParseNote(notes[i]);
+    if (!note) {
       reader.Fail(
           reader.Path(fmt::format("notes[{}]", i)),
           fmt::format("expected a note such as \"C5\", \"F#4*2\" or \"-\", got \"{}\"", notes[i]));
+      continue;
     }
+    end += note->steps * static_cast<double>(step);
   }
-  CheckRange(reader, "volume", volume, 0.0f, 4.0f);
-  CheckRange(reader, "start", start, 0.0f, kMaxSoundSeconds);
-  CheckRange(reader, "step", step, 0.001f, 10.0f);
-  CheckRange(reader, "gate", gate, 0.0f, 1.0f);
-  CheckRange(reader, "frequency", frequency, 1.0f, 20000.0f);
-  CheckRange(reader, "length", length, 0.0f, kMaxSoundSeconds);
-  CheckRange(reader, "slide", slide, 0.01f, 100.0f);
-  CheckRange(reader, "duty", duty, 0.01f, 0.99f);
-  CheckRange(reader, "lowpass", lowpass, 0.0f, 20000.0f);
-  CheckRange(reader, "lowpassEnd", lowpassEnd, 0.0f, 20000.0f);
-  CheckRange(reader, "highpass", highpass, 0.0f, 20000.0f);
-  CheckRange(reader, "envelope.sustain", envelope.sustain, 0.0f, 1.0f);
-  for (float seconds : {envelope.attack, envelope.decay, envelope.release}) {
-    if (seconds < 0.0f || seconds > 10.0f) {
-      reader.Fail(reader.Path("envelope"),
-                  fmt::format("expected attack, decay and release of 0 to 10 s, got {}", seconds));
-      break;
-    }
+  if (end > kMaxSoundSeconds) {
+    reader.Fail(reader.Path("notes"),
+                fmt::format("they run to {:.1f} s, past the {} s a sound may last: the notes that "
+                            "start after it are cut",
+                            end, kMaxSoundSeconds));
   }
 }
 
-void SoundRecipe::Check(const FieldReader& reader) const {
-  CheckRange(reader, "peak", peak, 0.01f, 0.99f);
-  CheckRange(reader, "length", length, 0.0f, kMaxSoundSeconds);
+void SoundRecipe::Check(const FieldReader& reader) {
+  const SoundRecipe defaults;
+  CheckRange(reader, "peak", peak, defaults.peak, 0.01f, 0.99f);
+  CheckRange(reader, "length", length, defaults.length, 0.0f, kMaxSoundSeconds);
+  if (const double seconds = NoteSeconds(*this); seconds > kMaxSoundNoteSeconds) {
+    reader.Fail(reader.Path("tracks"),
+                fmt::format("the notes sound for {:.0f} s in all, more than the {} s a recipe may "
+                            "render: it plays silent",
+                            seconds, kMaxSoundNoteSeconds));
+  }
 }
 
 }  // namespace engine

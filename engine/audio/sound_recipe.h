@@ -16,6 +16,12 @@ class FieldReader;
 
 // The longest sound a recipe may make, so that no file can fill the memory
 inline constexpr float kMaxSoundSeconds = 60.0f;
+// The most seconds a recipe's notes may sound, added over every note of every track from its start
+// to the end of its release: what rendering costs (about a millisecond a second; the game's music
+// is 33), so that no file can hold up the boot
+inline constexpr float kMaxSoundNoteSeconds = 300.0f;
+// The longest attack, decay or release
+inline constexpr float kMaxEnvelopeSeconds = 10.0f;
 
 // Seconds; the sustain is a level from 0 to 1 held until the note lets go
 struct Envelope {
@@ -84,8 +90,9 @@ struct SynthTrack {
     if constexpr (std::is_same_v<V, FieldReader>) Check(v);
   }
 
-  // Reports a wave or note the synthesiser cannot play; the track then plays silent
-  void Check(const FieldReader& reader) const;
+  // Reports a wave or note the synthesiser cannot play, which is skipped, notes that run past
+  // kMaxSoundSeconds, which are cut there, and values out of their range, which keep their default
+  void Check(const FieldReader& reader);
 };
 
 struct SoundRecipe {
@@ -106,7 +113,9 @@ struct SoundRecipe {
     if constexpr (std::is_same_v<V, FieldReader>) Check(v);
   }
 
-  void Check(const FieldReader& reader) const;
+  // As a track's, and reports a recipe whose notes sound for longer than kMaxSoundNoteSeconds,
+  // which plays silent
+  void Check(const FieldReader& reader);
 };
 
 std::optional<Wave> WaveFromName(std::string_view name);

@@ -64,9 +64,13 @@ float Oscillator(Wave wave, float phase, float dt, float duty, Noise& noise) {
   return 0.0f;
 }
 
+float Release(const Envelope& envelope) {
+  return std::clamp(envelope.release, kMinRamp, kMaxEnvelopeSeconds);
+}
+
 float EnvelopeLevel(const Envelope& envelope, float t, float held) {
-  const float attack = std::max(envelope.attack, kMinRamp);
-  const float decay = std::max(envelope.decay, 0.0f);
+  const float attack = std::clamp(envelope.attack, kMinRamp, kMaxEnvelopeSeconds);
+  const float decay = std::clamp(envelope.decay, 0.0f, kMaxEnvelopeSeconds);
   const float sustain = std::clamp(envelope.sustain, 0.0f, 1.0f);
   auto beforeRelease = [&](float at) {
     if (at < attack) return at / attack;
@@ -74,8 +78,7 @@ float EnvelopeLevel(const Envelope& envelope, float t, float held) {
     return sustain;
   };
   if (t < held) return beforeRelease(t);
-  const float release = std::max(envelope.release, kMinRamp);
-  return beforeRelease(held) * std::max(0.0f, 1.0f - (t - held) / release);
+  return beforeRelease(held) * std::max(0.0f, 1.0f - (t - held) / Release(envelope));
 }
 
 std::vector<Voice> VoicesOf(const SynthTrack& track) {
@@ -100,7 +103,7 @@ std::vector<Voice> VoicesOf(const SynthTrack& track) {
 }
 
 float VoiceEnd(const SynthTrack& track, const Voice& voice) {
-  return voice.start + voice.held + std::max(track.envelope.release, kMinRamp);
+  return voice.start + voice.held + Release(track.envelope);
 }
 
 void RenderVoice(const SynthTrack& track, Wave wave, const Voice& voice, uint32_t seed, bool wrap,
@@ -156,9 +159,19 @@ void RenderVoice(const SynthTrack& track, Wave wave, const Voice& voice, uint32_
 
 }  // namespace
 
+double NoteSeconds(const SoundRecipe& recipe) {
+  double seconds = 0.0;
+  for (const SynthTrack& track : recipe.tracks) {
+    if (!WaveFromName(track.wave)) continue;
+    for (const Voice& voice : VoicesOf(track)) seconds += VoiceEnd(track, voice) - voice.start;
+  }
+  return seconds;
+}
+
 AudioSamples Synthesize(const SoundRecipe& recipe, int sampleRate) {
   AudioSamples result;
   result.sampleRate = sampleRate;
+  if (NoteSeconds(recipe) > kMaxSoundNoteSeconds) return result;
   std::vector<std::vector<Voice>> voices;
   float end = 0.0f;
   for (const SynthTrack& track : recipe.tracks) {

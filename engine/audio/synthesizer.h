@@ -20,8 +20,13 @@ struct AudioSamples {
 };
 
 // The same recipe always gives the same samples (the noise is seeded); empty when it makes no
-// sound. Values out of their documented range are clamped into it.
+// sound, or its notes sound for longer than kMaxSoundNoteSeconds. Values out of their documented
+// range are clamped into it.
 AudioSamples Synthesize(const SoundRecipe& recipe, int sampleRate = AudioSamples::kSampleRate);
+
+// Seconds of notes the recipe renders, added over its tracks, each note from its start to the end
+// of its release
+double NoteSeconds(const SoundRecipe& recipe);
 
 // A complete mono PCM WAV file
 std::vector<uint8_t> EncodeWav(const AudioSamples& samples);

@@ -4,6 +4,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
@@ -18,8 +19,7 @@ constexpr int kMaxVertsPerPoly = 6;
 constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxSearchNodes = 4096;
 constexpr unsigned short kWalkFlag = 1;
-// Above this many cells a slip in the settings or the content would eat the memory
-constexpr long long kMaxCells = 4096LL * 4096LL;
+static_assert(kMaxNavCellsUp == RC_SPAN_MAX_HEIGHT);
 // Regions smaller than this many cells are noise, not rooms
 constexpr int kMinRegionCells = 4;
 constexpr int kMergeRegionCells = 400;
@@ -36,18 +36,15 @@ using PolyMesh = std::unique_ptr<rcPolyMesh, Freer<rcPolyMesh, rcFreePolyMesh>>;
 using PolyMeshDetail =
     std::unique_ptr<rcPolyMeshDetail, Freer<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
 
-bool Positive(float value) {
-  return std::isfinite(value) && value > 0.0f;
-}
-
-std::string CheckSettings(const NavMeshSettings& s) {
-  if (!Positive(s.cellSize) || !Positive(s.cellHeight)) {
-    return "the cell size and height must be above 0";
+std::string CheckSettings(const NavMeshSettings& settings) {
+  for (const NavSettingRange& range : kNavSettingRanges) {
+    const float value = settings.*range.field;
+    // Negated, so that NaN is refused too
+    if (!(value >= range.low && value <= range.high)) {
+      return fmt::format("{} must be from {} to {}, got {}", range.name, range.low, range.high,
+                         value);
+    }
   }
-  if (!Positive(s.agentHeight) || !(s.agentRadius >= 0.0f) || !(s.maxClimb >= 0.0f)) {
-    return "the agent needs a height above 0 and a radius and climb of at least 0";
-  }
-  if (!(s.maxSlope >= 0.0f && s.maxSlope < 90.0f)) return "the slope must be from 0 to 90 degrees";
   return {};
 }
 
@@ -69,6 +66,38 @@ rcConfig MakeConfig(const NavMeshSettings& s) {
   return config;
 }
 
+// The grid as Recast's rcCalcGridSize rounds it, worked out in doubles first: a grid of no cells
+// across or deep makes Recast rasterise into cells that were never allocated, and bounds far
+// apart or not finite would overflow the cell counts
+bool SizeGrid(rcConfig& config, std::string& error) {
+  const double width = (static_cast<double>(config.bmax[0]) - config.bmin[0]) / config.cs + 0.5;
+  const double depth = (static_cast<double>(config.bmax[2]) - config.bmin[2]) / config.cs + 0.5;
+  const double up = (static_cast<double>(config.bmax[1]) - config.bmin[1]) / config.ch;
+  if (!(width < kMaxNavCellsAcross + 1.0 && depth < kMaxNavCellsAcross + 1.0) ||
+      std::floor(width) * std::floor(depth) > static_cast<double>(kMaxNavCells)) {
+    error = fmt::format(
+        "the area is too large for the cell size: {} × {} cells of {}, more than {} in all or {} "
+        "across",
+        std::floor(width), std::floor(depth), config.cs, kMaxNavCells, kMaxNavCellsAcross);
+    return false;
+  }
+  if (!(width >= 1.0 && depth >= 1.0)) {
+    error =
+        fmt::format("the ground, {} × {}, is smaller than one cell of {}",
+                    config.bmax[0] - config.bmin[0], config.bmax[2] - config.bmin[2], config.cs);
+    return false;
+  }
+  if (!(up <= kMaxNavCellsUp)) {
+    error = fmt::format(
+        "the colliders reach {} up from the lowest to the highest, more than {} cells of {}",
+        config.bmax[1] - config.bmin[1], kMaxNavCellsUp, config.ch);
+    return false;
+  }
+  config.width = static_cast<int>(width);
+  config.height = static_cast<int>(depth);
+  return true;
+}
+
 struct Recasted {
   PolyMesh mesh{rcAllocPolyMesh()};
   PolyMeshDetail detail{rcAllocPolyMeshDetail()};
@@ -82,11 +111,7 @@ bool Voxelise(const NavGeometry& geometry, rcConfig& config, Recasted& out, std:
   const int vertexCount = static_cast<int>(geometry.vertices.size());
   const int triangleCount = static_cast<int>(geometry.triangles.size() / 3);
   rcCalcBounds(vertices, vertexCount, config.bmin, config.bmax);
-  rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
-  if (static_cast<long long>(config.width) * config.height > kMaxCells) {
-    error = "the area is too large for the cell size";
-    return false;
-  }
+  if (!SizeGrid(config, error)) return false;
 
   Heightfield solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin,

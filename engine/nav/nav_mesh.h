@@ -22,6 +22,30 @@ struct NavMeshSettings {
   float cellHeight = 0.1f;
 };
 
+// The values a nav mesh is built with. Past them Recast's voxel counts overflow what it stores
+// them in (a height or climb of more cells than a span holds, a radius wider than its distance
+// field) or a build takes seconds; docs/content.md lists them.
+struct NavSettingRange {
+  const char* name;
+  float NavMeshSettings::*field;
+  float low;
+  float high;
+};
+inline constexpr NavSettingRange kNavSettingRanges[] = {
+    {"agentRadius", &NavMeshSettings::agentRadius, 0.0f, 5.0f},
+    {"agentHeight", &NavMeshSettings::agentHeight, 0.1f, 5.0f},
+    {"maxClimb", &NavMeshSettings::maxClimb, 0.0f, 5.0f},
+    {"maxSlope", &NavMeshSettings::maxSlope, 0.0f, 89.0f},
+    {"cellSize", &NavMeshSettings::cellSize, 0.05f, 5.0f},
+    {"cellHeight", &NavMeshSettings::cellHeight, 0.02f, 5.0f},
+};
+// The voxel grid under a mesh: cells of cellSize across x or z and in all, so that a build stays
+// near a fifth of a second (a 60 × 60 room of 300 walls takes that at the limit), and cells of
+// cellHeight from the lowest collider to the highest, as many as Recast's spans count
+inline constexpr int kMaxNavCellsAcross = 4096;
+inline constexpr long long kMaxNavCells = 1024LL * 1024LL;
+inline constexpr int kMaxNavCellsUp = 8191;
+
 // Ground triangles are walked on; obstacle triangles take room but are never walked on
 struct NavGeometry {
   std::vector<glm::vec3> vertices;

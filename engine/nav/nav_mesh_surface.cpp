@@ -11,6 +11,7 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/field_reader.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
@@ -50,6 +51,24 @@ bool Gather(const GameObject& root, glm::vec2 groundSize, NavGeometry& geometry,
 }
 
 }  // namespace
+
+void NavMeshSurface::Check(const FieldReader& reader) {
+  const NavMeshSettings defaults;
+  for (const NavSettingRange& range : kNavSettingRanges) {
+    float& value = settings.*range.field;
+    if (value < range.low || value > range.high) {
+      reader.Fail(reader.Path(range.name),
+                  fmt::format("expected {} to {}, got {}", range.low, range.high, value));
+      value = defaults.*range.field;
+    }
+  }
+  if (groundSize.x < 0.0f || groundSize.y < 0.0f || groundSize.x > kMaxGroundSize ||
+      groundSize.y > kMaxGroundSize) {
+    reader.Fail(reader.Path("groundSize"), fmt::format("expected each of 0 to {}, got [{}, {}]",
+                                                       kMaxGroundSize, groundSize.x, groundSize.y));
+    groundSize = glm::vec2(0.0f);
+  }
+}
 
 const NavMesh* NavMeshSurface::navMesh() {
   if (!built_) Build();

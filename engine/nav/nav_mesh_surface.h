@@ -7,16 +7,21 @@
 
 #include <glm/vec2.hpp>
 #include <memory>
+#include <type_traits>
 
 #include "engine/nav/nav_mesh.h"
 #include "engine/scene/component.h"
 
 namespace engine {
 
+class FieldReader;
+
 class NavMeshSurface : public Component {
  public:
   // Around the static colliders' footprint when the ground's size is left at 0
   static constexpr float kGroundMargin = 1.0f;
+  // Across x or z; the grid's cell count bounds it more closely for small cells
+  static constexpr float kMaxGroundSize = 100000.0f;
 
   NavMeshSettings settings;
   // Across x and z, centred under this object; 0 fits it to the static colliders below
@@ -38,7 +43,10 @@ class NavMeshSurface : public Component {
     v("cellSize", settings.cellSize);
     v("cellHeight", settings.cellHeight);
     v("groundSize", groundSize);
+    if constexpr (std::is_same_v<V, FieldReader>) Check(v);
   }
+  // A value out of its range (kNavSettingRanges) is reported and keeps its default
+  void Check(const FieldReader& reader);
 
  private:
   std::unique_ptr<NavMesh> mesh_;

@@ -151,6 +151,28 @@ TEST(SynthesizerTest, ValuesOutOfRangeAreClampedNotTrusted) {
   const AudioSamples samples = Synthesize(recipe);
   EXPECT_LE(samples.Seconds(), kMaxSoundSeconds + 0.001);
   EXPECT_LT(Peak(samples), 1.0f);
+
+  SoundRecipe echo;
+  echo.tracks = {Tone(0.1f, 1e6f)};
+  EXPECT_NEAR(Synthesize(echo).Seconds(), 0.1 + kMaxEnvelopeSeconds, 0.001)
+      << "the release is cut to its longest";
+}
+
+// Rendering costs by the second of every note: past the bound the recipe plays silent
+TEST(SynthesizerTest, ARecipeWhoseNotesSoundTooLongPlaysSilent) {
+  SoundRecipe recipe;
+  SynthTrack track;
+  track.envelope.release = kMaxEnvelopeSeconds;
+  // Each note sounds for its step and gate, then for its release
+  const double noteSeconds = track.step * track.gate + kMaxEnvelopeSeconds;
+  const int fits = static_cast<int>(kMaxSoundNoteSeconds / noteSeconds);
+  track.notes.assign(fits, "C5");
+  recipe.tracks = {track};
+  EXPECT_NEAR(NoteSeconds(recipe), fits * noteSeconds, 0.01);
+  EXPECT_FALSE(Synthesize(recipe).data.empty());
+  recipe.tracks[0].notes.push_back("C5");
+  EXPECT_GT(NoteSeconds(recipe), kMaxSoundNoteSeconds);
+  EXPECT_TRUE(Synthesize(recipe).data.empty());
 }
 
 TEST(SynthesizerTest, AWavFileHasAPcmHeaderAndTheSamplesLittleEndian) {

@@ -146,7 +146,8 @@ TEST_F(NavMeshTest, AStartOffTheMeshHasNoPath) {
 
 struct BadSurfaceCase {
   std::string name;
-  bool wall;
+  // Of a box standing on the origin; none when zero
+  glm::vec3 wall;
   NavMeshSettings settings;
   glm::vec2 groundSize;
   std::string why;
@@ -159,7 +160,7 @@ class NavMeshBadSurfaceTest : public NavMeshTest,
 
 TEST_P(NavMeshBadSurfaceTest, LogsWhyItCannotBeBuilt) {
   const BadSurfaceCase& c = GetParam();
-  if (c.wall) Wall("Wall", {0, 0.5f, 0}, {1, 1, 1});
+  if (c.wall != glm::vec3(0.0f)) Wall("Wall", {0, c.wall.y * 0.5f, 0}, c.wall);
   LogCapture log;
   auto& surface = level.AddComponent<NavMeshSurface>();
   surface.settings = c.settings;
@@ -186,15 +187,57 @@ NavMeshSettings Cells(float size) {
   settings.cellSize = size;
   return settings;
 }
+NavMeshSettings Climb(float height) {
+  NavMeshSettings settings;
+  settings.maxClimb = height;
+  return settings;
+}
+
+constexpr glm::vec3 kNoWall{0.0f};
+constexpr glm::vec3 kBlock{1.0f};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NavMeshBadSurfaceTest,
     ::testing::Values(
-        BadSurfaceCase{"NoStaticColliders", false, {}, {0, 0}, "there are no static colliders"},
-        BadSurfaceCase{"NoCellSize", true, Cells(0), {0, 0}, "the cell size"},
-        BadSurfaceCase{"FlatAgent", true, Tall(0), {0, 0}, "the agent needs a height"},
-        BadSurfaceCase{"AgentWiderThanTheGround", false, Wide(3), {4, 4}, "nothing is left"},
-        BadSurfaceCase{"TooManyCells", false, Cells(0.001f), {100, 100}, "the area is too large"}),
+        BadSurfaceCase{"NoStaticColliders", kNoWall, {}, {0, 0}, "there are no static colliders"},
+        BadSurfaceCase{
+            "NoCellSize", kBlock, Cells(0), {0, 0}, "cellSize must be from 0.05 to 5, got 0"},
+        BadSurfaceCase{"CellsBeyondTheirRange",
+                       kBlock,
+                       Cells(7),
+                       {0, 0},
+                       "cellSize must be from 0.05 to 5, got 7"},
+        BadSurfaceCase{
+            "FlatAgent", kBlock, Tall(0), {0, 0}, "agentHeight must be from 0.1 to 5, got 0"},
+        BadSurfaceCase{"ClimbBeyondItsRange",
+                       kBlock,
+                       Climb(1e30f),
+                       {0, 0},
+                       "maxClimb must be from 0 to 5, got 1e+30"},
+        BadSurfaceCase{"AgentWiderThanTheGround", kNoWall, Wide(3), {4, 4}, "nothing is left"},
+        // Recast's grid would round to no cells at all, and rasterising wrote outside it
+        BadSurfaceCase{"GroundSmallerThanACell",
+                       kNoWall,
+                       Cells(5),
+                       {1, 1},
+                       "the ground, 1 × 1, is smaller than one cell of 5"},
+        BadSurfaceCase{"TooManyCells",
+                       kNoWall,
+                       Cells(0.05f),
+                       {100, 100},
+                       "the area is too large for the cell size: 2000 × 2000 cells of 0.05"},
+        // Few cells in all, but more across than the mesh's vertices can number
+        BadSurfaceCase{"TooManyCellsAcross",
+                       kNoWall,
+                       Wide(0),
+                       {14000, 1},
+                       "the area is too large for the cell size: 70000 × 5 cells of 0.2"},
+        BadSurfaceCase{"CollidersReachingTooFarUp",
+                       {1, 1e30f, 1},
+                       {},
+                       {0, 0},
+                       "the colliders reach 1e+30 up from the lowest to the highest, more than "
+                       "8191 cells of 0.1"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(NavMeshTest, AGivenGroundNeedsNoColliders) {
