@@ -5,8 +5,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
+#include <type_traits>
 
 #include "engine/scene/asset.h"
+#include "engine/scene/field_reader.h"
 
 namespace engine {
 
@@ -32,6 +34,7 @@ class Material : public Asset {
     v("textureScale", textureScale);
     v("lit", lit);
     v("transparent", transparent);
+    if constexpr (std::is_same_v<V, FieldReader>) v.RequireImage("texture", texture);
   }
 };
 

@@ -22,6 +22,13 @@ void FieldReader::Fail(const std::string& field, const std::string& message) con
   Report(LogLevel::Error, field, message);
 }
 
+void FieldReader::RequireImage(std::string_view field, std::string& image) const {
+  if (image.empty() || !context_.resources || context_.resources->FindImage(image)) return;
+  Fail(Path(field),
+       fmt::format("there is no image named '{}' ({})", image, context_.resources->FolderList()));
+  image.clear();
+}
+
 void FieldReader::RejectUnknownKeys(std::initializer_list<std::string_view> alsoKnown) const {
   if (!fields_.is_object()) return;
   std::vector<std::string_view> known(declared_);

@@ -64,6 +64,9 @@ class FieldReader {
   void Fail(const std::string& field, const std::string& message) const;
   // The full name of a field of this reader, as Fail wants it: for checks a Reflect makes itself
   std::string Path(std::string_view field) const { return prefix_ + std::string(field); }
+  // An image name the content folders do not hold is an error, and the name is dropped so the
+  // field draws as if it named none: found at load, not at the first frame that draws it
+  void RequireImage(std::string_view field, std::string& image) const;
   // Keys that no declared field took are errors: a misspelt name would otherwise leave its field
   // at the default and the content broken; `alsoKnown` are the keys the caller reads itself
   void RejectUnknownKeys(std::initializer_list<std::string_view> alsoKnown = {}) const;

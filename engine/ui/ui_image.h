@@ -6,7 +6,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
+#include <type_traits>
 
+#include "engine/scene/field_reader.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_mesh.h"
 
@@ -39,6 +41,7 @@ class UIImage : public Graphic, public UiMeshSource {
     v("pixelsPerUnitMultiplier", pixelsPerUnitMultiplier);
     v("outlineWidth", outlineWidth);
     v("outlineColor", outlineColor);
+    if constexpr (std::is_same_v<V, FieldReader>) v.RequireImage("sprite", sprite);
   }
 
  private:

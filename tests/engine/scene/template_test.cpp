@@ -588,5 +588,20 @@ TEST_F(TemplateTest, AskingForTheWrongKindOfContentNamesBoth) {
                           "There is no content named 'Nowhere' (content folder " + kDir + ")"));
 }
 
+// A misspelt image name shows when the content loads, not as a white surface at the first draw
+TEST_F(TemplateTest, AMaterialsTextureMustBeAnImageOfTheContent) {
+  const Material* dotted = world.resources().Load<Material>("DottedMaterial");
+  const Material* missing = world.resources().Load<Material>("MissingTextureMaterial");
+  ASSERT_NE(dotted, nullptr);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(dotted->texture, "WhiteDot");
+  EXPECT_EQ(missing->texture, "") << "drawn in its colour alone";
+  EXPECT_EQ(missing->color, glm::vec4(0, 1, 0, 1));
+  EXPECT_THAT(Messages(log, LogLevel::Error),
+              ElementsAre(kDir + "/MissingTextureMaterial.json: MissingTextureMaterial: " +
+                          "Material.texture: there is no image named 'NoSuchPicture' (content " +
+                          "folder " + kDir + ")"));
+}
+
 }  // namespace
 }  // namespace engine
