@@ -336,7 +336,9 @@ int GameRunner::Finish() {
   if (!options_.dumpStateFile.empty() && !WriteGameState(options_.dumpStateFile)) failed = true;
   wallSeconds_ = SecondsSince(start_);
   if (options_.stats) PrintStats();
-  world_->events().Close();
+  // An event log or a recording cut short by a write error fails the run, as the state file does
+  if (inputRecorder_ && !inputRecorder_->Complete()) failed = true;
+  if (!world_->events().Close()) failed = true;
   return failed || failed_ ? 1 : 0;
 }
 
