@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "app/level_file.h"
@@ -119,6 +120,22 @@ std::string InContent(const std::string& url, const std::filesystem::path& conte
   return path.is_relative() ? std::string(kFile) + (contentDir / path).string() : url;
 }
 
+// The timeout of every service request, from the content's seconds; out of range (a wait that
+// could not be counted, or none at all) is a content error and the default stays
+std::chrono::milliseconds RequestTimeout(float seconds, std::chrono::milliseconds fallback,
+                                         const std::filesystem::path& file) {
+  constexpr float kShortest = 0.1f;
+  constexpr float kLongest = 3600.0f;
+  if (seconds >= kShortest && seconds <= kLongest) {
+    return std::chrono::milliseconds(std::lround(seconds * 1000.0f));
+  }
+  engine::Log::Error(fmt::format(
+      "{}: timeoutSeconds: expected seconds from {} to {}, got {}; the default {} s is used",
+      file.string(), kShortest, kLongest, seconds,
+      std::chrono::duration<double>(fallback).count()));
+  return fallback;
+}
+
 }  // namespace
 
 void GameRunner::StartServices() {
@@ -132,8 +149,8 @@ void GameRunner::StartServices() {
       settings.remoteConfigUrl = InContent(config->remoteConfigUrl, options_.contentDir);
       settings.collectorUrl = config->analyticsCollectorUrl;
       settings.socialAppId = config->socialAppId;
-      settings.timeout = std::chrono::milliseconds(
-          static_cast<long long>(std::max(config->timeoutSeconds, 0.1f) * 1000.0f));
+      settings.timeout = RequestTimeout(config->timeoutSeconds, settings.timeout,
+                                        world_->resources().FileOf("ServicesConfig"));
     }
   }
   if (options_.remoteConfigUrl) {
@@ -336,7 +353,9 @@ int GameRunner::Finish() {
   if (!options_.dumpStateFile.empty() && !WriteGameState(options_.dumpStateFile)) failed = true;
   wallSeconds_ = SecondsSince(start_);
   if (options_.stats) PrintStats();
-  world_->events().Close();
+  // An event log or a recording cut short by a write error fails the run, as the state file does
+  if (inputRecorder_ && !inputRecorder_->Complete()) failed = true;
+  if (!world_->events().Close()) failed = true;
   return failed || failed_ ? 1 : 0;
 }
 

@@ -23,10 +23,10 @@ std::string FormatSeconds(double seconds) {
 }  // namespace
 
 bool InputRecorder::Open(const std::filesystem::path& file) {
-  file_.reset(std::fopen(file.c_str(), "w"));
+  std::string error;
+  file_ = engine::OpenOutputFile(file, error);
   if (!file_) {
-    engine::Log::Error(
-        fmt::format("Cannot open the recording '{}': {}", file.string(), std::strerror(errno)));
+    engine::Log::Error(fmt::format("Cannot open the recording '{}': {}", file.string(), error));
     return false;
   }
   path_ = file.string();
@@ -37,12 +37,14 @@ void InputRecorder::Begin(long long step, std::string_view header) {
   if (!file_) return;
   begun_ = true;
   written_ = step;
+  std::string text;
   size_t start = 0;
   while (start < header.size()) {
     size_t end = std::min(header.find('\n', start), header.size());
-    fmt::print(file_.get(), "# {}\n", header.substr(start, end - start));
+    text += fmt::format("# {}\n", header.substr(start, end - start));
     start = end + 1;
   }
+  Put(text);
 }
 
 void InputRecorder::Pointer(long long step, const engine::PointerEvent& event) {
@@ -101,7 +103,7 @@ void InputRecorder::Pause(long long step, bool paused) {
 
 void InputRecorder::Quit(long long step) {
   Write(step, "quit");
-  file_.reset();
+  Close();
 }
 
 void InputRecorder::Write(long long step, std::string_view command) {
@@ -114,11 +116,24 @@ void InputRecorder::Write(long long step, std::string_view command) {
   }
   text += command;
   text += '\n';
-  // Flushed per line so that a crash keeps the inputs that led to it
+  Put(text);
+}
+
+void InputRecorder::Put(const std::string& text) {
+  if (!file_) return;
   if (std::fputs(text.c_str(), file_.get()) < 0 || std::fflush(file_.get()) != 0) {
     engine::Log::Error(fmt::format("Cannot write the recording '{}': {}; it is closed", path_,
                                    std::strerror(errno)));
     file_.reset();
+    failed_ = true;
+  }
+}
+
+void InputRecorder::Close() {
+  std::string error;
+  if (!engine::CloseOutputFile(file_, error)) {
+    engine::Log::Error(fmt::format("Cannot write the recording '{}': {}", path_, error));
+    failed_ = true;
   }
 }
 

@@ -3,16 +3,15 @@
 // game, with a wait for the steps between.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <glm/vec2.hpp>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "engine/base/input_event.h"
+#include "engine/base/output_file.h"
 
 namespace app {
 
@@ -21,7 +20,8 @@ class InputRecorder {
   // The length of a step, which the waits count in
   explicit InputRecorder(double step) : step_(step) {}
 
-  // False, with the error logged, when the file cannot be written
+  // False, with the error logged, when the file cannot be written; a pipe with no reader is
+  // refused rather than waited for
   bool Open(const std::filesystem::path& file);
   // Recording starts at `step`, where a script's playback starts; `header` goes first, as
   // comment lines. Inputs before it (during the boot) are not kept.
@@ -34,18 +34,21 @@ class InputRecorder {
   void ReleaseJoystick(long long step);
   void Tap(long long step, std::string_view path);
   void Pause(long long step, bool paused);
+  // Records the quit and closes the file
   void Quit(long long step);
+  // False when some of the recording could not be written (the error was logged)
+  bool Complete() const { return !failed_; }
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-
   void Write(long long step, std::string_view command);
+  // Flushed per line so that a crash keeps the inputs that led to it
+  void Put(const std::string& text);
+  void Close();
 
   double step_;
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  engine::OutputFile file_;
   std::string path_;
+  bool failed_ = false;
   // The step of the last line written; a script's playback starts at Begin's step
   long long written_ = 0;
   bool begun_ = false;

@@ -1,7 +1,8 @@
 // crew-escape: the game's executable. SIGINT and SIGTERM quit the game the way closing the
 // window does, so the player's progress is saved.
+#include <signal.h>
+
 #include <atomic>
-#include <csignal>
 
 #include "app/game_runner.h"
 #include "app/options.h"
@@ -14,14 +15,22 @@ void RequestQuit(int) {
   quitRequested = true;
 }
 
+// Without SA_RESTART: a write that waits on a pipe nobody reads returns, so the quit is seen
+void OnQuitSignal(int signal) {
+  struct sigaction action {};
+  action.sa_handler = RequestQuit;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int exitCode = 0;
   auto options = app::ParseOptions(argc, argv, exitCode);
   if (!options) return exitCode;
-  std::signal(SIGINT, RequestQuit);
-  std::signal(SIGTERM, RequestQuit);
+  OnQuitSignal(SIGINT);
+  OnQuitSignal(SIGTERM);
   app::GameRunner runner(std::move(*options), &quitRequested);
   if (!runner.Start()) return 1;
   return runner.Run();

@@ -4,13 +4,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "actors/crewmate_handler.h"
 #include "actors/crowd_controller.h"
 #include "actors/imposter_handler.h"
 #include "actors/level_controller.h"
 #include "engine/base/log.h"
+#include "engine/base/output_file.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
 
@@ -85,16 +85,17 @@ nlohmann::ordered_json GameState() {
 }
 
 bool WriteGameState(const std::filesystem::path& file) {
-  std::ofstream out(file);
-  if (out) out << GameState().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  // Closed before the check: a full disk only shows when the buffer is written out
-  if (out.is_open()) out.close();
-  if (!out) {
-    engine::Log::Error(
-        fmt::format("Cannot write the state to '{}': {}", file.string(), std::strerror(errno)));
-    return false;
+  std::string error;
+  engine::OutputFile out = engine::OpenOutputFile(file, error);
+  if (out) {
+    const std::string text =
+        GameState().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    if (std::fputs(text.c_str(), out.get()) < 0) error = std::strerror(errno);
+    // Closed before the check: a full disk often shows only when the buffer is written out
+    if (engine::CloseOutputFile(out, error) && error.empty()) return true;
   }
-  return true;
+  engine::Log::Error(fmt::format("Cannot write the state to '{}': {}", file.string(), error));
+  return false;
 }
 
 }  // namespace app

@@ -37,17 +37,37 @@ void GameManager::GetAllSafeArea() {
 }
 
 void GameManager::OnApplicationPause(bool pause) {
-  if (pause && PlayerProfile) SaveProfile();
+  if (pause && PlayerProfile) SaveProfile(engine::Preferences::kSaveBusyTimeoutMs);
 }
 
 void GameManager::OnApplicationQuit() {
-  if (PlayerProfile) SaveProfile();
+  // The last save of the run has no later one to leave its changes to: it waits for a busy file
+  // as long as the opening did
+  if (PlayerProfile) SaveProfile(engine::Preferences::kOpenBusyTimeoutMs);
 }
 
-void GameManager::SaveProfile() {
+void GameManager::Update() {
+  if (!saveOwed_) return;
+  sinceSaveTried_ += time().unscaledDeltaTime;
+  if (sinceSaveTried_ >= kSaveRetrySeconds) Commit(engine::Preferences::kSaveBusyTimeoutMs);
+}
+
+void GameManager::SaveProfile(int busyTimeoutMs) {
   PlayerProfile->Save();
-  // Committed before it is reported, so that whoever reads the report finds it in the file
-  world().prefs().Save();
-  world().events().Emit("record_saved",
-                        {{"key", PlayerProfile::_NAME}, {"json", PlayerProfile->ToJson()}});
+  Commit(busyTimeoutMs);
+}
+
+void GameManager::Commit(int busyTimeoutMs) {
+  engine::Preferences& prefs = world().prefs();
+  sinceSaveTried_ = 0.0f;
+  if (!prefs.Save(busyTimeoutMs)) {
+    // A store without a usable file has nothing a later save could write
+    saveOwed_ = prefs.HasPendingChanges();
+    return;
+  }
+  saveOwed_ = false;
+  // Reported only once committed, and as stored, so that whoever reads the report finds it in
+  // the file even if the game is killed right after
+  world().events().Emit("record_saved", {{"key", PlayerProfile::_NAME},
+                                         {"json", prefs.GetString(PlayerProfile::_NAME)}});
 }

@@ -32,8 +32,13 @@ class GameManager : public Orvane::Core::Runtime::Singleton::Singleton<GameManag
   // Collects every safe-area adapter of the loaded scenes
   void GetAllSafeArea();
 
+  // A save that the file refused (another program holds it locked) is tried again this often
+  // during play, until it commits
+  static constexpr float kSaveRetrySeconds = 1.0f;
+
   void OnApplicationPause(bool pause) override;
   void OnApplicationQuit() override;
+  void Update() override;
 
   template <class V>
   void Reflect(V& v) {
@@ -48,5 +53,11 @@ class GameManager : public Orvane::Core::Runtime::Singleton::Singleton<GameManag
   void Init() override;
 
  private:
-  void SaveProfile();
+  void SaveProfile(int busyTimeoutMs);
+  // Writes what is pending to the file; record_saved reports it once it is committed
+  void Commit(int busyTimeoutMs);
+
+  // A save failed and its changes wait for a later one
+  bool saveOwed_ = false;
+  float sinceSaveTried_ = 0.0f;
 };

@@ -63,17 +63,24 @@ EventLog::EventLog(std::function<Clock()> clock) : clock_(std::move(clock)) {}
 
 bool EventLog::Open(const std::filesystem::path& file) {
   Close();
-  file_.reset(std::fopen(file.c_str(), "w"));
+  failed_ = false;
+  std::string error;
+  file_ = OpenOutputFile(file, error);
   if (!file_) {
-    Log::Error(fmt::format("Cannot open event log '{}': {}", file.string(), std::strerror(errno)));
+    Log::Error(fmt::format("Cannot open event log '{}': {}", file.string(), error));
     return false;
   }
   path_ = file.string();
   return true;
 }
 
-void EventLog::Close() {
-  file_.reset();
+bool EventLog::Close() {
+  std::string error;
+  if (!CloseOutputFile(file_, error)) {
+    Log::Error(fmt::format("Cannot write event log '{}': {}", path_, error));
+    failed_ = true;
+  }
+  return !failed_;
 }
 
 void EventLog::SetObserver(std::function<void(const nlohmann::ordered_json&)> observer) {
@@ -138,7 +145,8 @@ void EventLog::Write(const nlohmann::ordered_json& line) {
   if (!written) {
     Log::Error(
         fmt::format("Cannot write event log '{}': {}; it is closed", path_, std::strerror(errno)));
-    Close();
+    file_.reset();
+    failed_ = true;
   }
 }
 

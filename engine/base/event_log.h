@@ -1,16 +1,15 @@
 // The machine-readable event log (JSON Lines) that bug reports are replayed from.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "engine/base/callback_list.h"
+#include "engine/base/output_file.h"
 
 namespace engine {
 
@@ -23,9 +22,12 @@ class EventLog {
 
   explicit EventLog(std::function<Clock()> clock);
 
-  // Truncates the file; on failure logs an error naming it and returns false
+  // Truncates the file; on failure logs an error naming it and returns false. A pipe with no
+  // reader is refused rather than waited for.
   bool Open(const std::filesystem::path& file);
-  void Close();
+  // False when some line since Open could not be written (the error was logged then), or the
+  // file cannot be closed (logged here)
+  bool Close();
   bool IsOpen() const { return file_ != nullptr; }
 
   // Writes {"frame":F,"t":T,"event":name, ...fields in order}; does nothing when no file,
@@ -40,10 +42,6 @@ class EventLog {
   void RemoveListener(const void* owner);
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-
   nlohmann::ordered_json BuildLine(std::string_view event, const nlohmann::ordered_json& fields);
   void ReportOnce(const std::string& key, std::string_view message);
   void Write(const nlohmann::ordered_json& line);
@@ -51,8 +49,10 @@ class EventLog {
   std::function<Clock()> clock_;
   std::function<void(const nlohmann::ordered_json&)> observer_;
   CallbackList<const nlohmann::ordered_json&> listeners_;
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  OutputFile file_;
   std::string path_;
+  // A line could not be written and the file was closed
+  bool failed_ = false;
   // An event emitted every frame with a bad field would otherwise flood the log
   std::set<std::string> reported_;
 };

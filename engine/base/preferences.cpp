@@ -155,8 +155,9 @@ class Preferences::Store {
   }
 
   // All or nothing: on failure the transaction is rolled back and `error` is set
-  bool Write(const ChangeMap& changes, bool clearFirst, std::string& error) {
+  bool Write(const ChangeMap& changes, bool clearFirst, int busyTimeoutMs, std::string& error) {
     sqlite3* db = db_.get();
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     bool ok = Run(db, "BEGIN IMMEDIATE") && (!clearFirst || StepToEnd(eraseAll_.get()));
     for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
       ok = it->second ? Upsert(it->first, *it->second) : Erase(it->first);
@@ -228,7 +229,7 @@ class Preferences::Store {
 };
 
 Preferences::Preferences(std::filesystem::path path, int busyTimeoutMs)
-    : path_(std::move(path)), wantsFile_(true), busyTimeoutMs_(busyTimeoutMs) {
+    : path_(std::move(path)), wantsFile_(true) {
   std::string error;
   std::error_code folderError;
   if (path_.empty()) {
@@ -238,7 +239,7 @@ Preferences::Preferences(std::filesystem::path path, int busyTimeoutMs)
     if (folderError) error = "cannot create its folder: " + folderError.message();
   }
   bool busy = false;
-  if (error.empty()) store_ = Store::Open(path_, busyTimeoutMs_, values_, error, busy);
+  if (error.empty()) store_ = Store::Open(path_, busyTimeoutMs, values_, error, busy);
   if (busy) {
     retryOpen_ = true;
     Log::Error(
@@ -253,10 +254,10 @@ Preferences::Preferences(std::filesystem::path path, int busyTimeoutMs)
   }
 }
 
-bool Preferences::RetryOpen(std::string& error) {
+bool Preferences::RetryOpen(int busyTimeoutMs, std::string& error) {
   ValueMap stored;
   bool busy = false;
-  store_ = Store::Open(path_, busyTimeoutMs_, stored, error, busy);
+  store_ = Store::Open(path_, busyTimeoutMs, stored, error, busy);
   if (!store_) {
     retryOpen_ = busy;
     return false;
@@ -329,9 +330,9 @@ void Preferences::DeleteAll() {
   clearStored_ = store_ != nullptr || retryOpen_;
 }
 
-bool Preferences::Save() {
+bool Preferences::Save(int busyTimeoutMs) {
   std::string error = "the file could not be used when it was opened";
-  if (!store_ && retryOpen_ && !RetryOpen(error)) {
+  if (!store_ && retryOpen_ && !RetryOpen(busyTimeoutMs, error)) {
     if (!saveErrorLogged_) {
       Log::Error(fmt::format("Preferences not saved to '{}': {}; trying again at the next save",
                              path_.string(), error));
@@ -340,16 +341,22 @@ bool Preferences::Save() {
     return false;
   }
   bool nothingToWrite = changes_.empty() && !clearStored_;
-  if (store_ && (nothingToWrite || store_->Write(changes_, clearStored_, error))) {
+  if (store_ && (nothingToWrite || store_->Write(changes_, clearStored_, busyTimeoutMs, error))) {
     changes_.clear();
     clearStored_ = false;
     return true;
   }
   if (wantsFile_ && !saveErrorLogged_) {
-    Log::Error(fmt::format("Preferences not saved to '{}': {}", path_.string(), error));
+    // A file that could not be used at start has kept nothing to write later
+    Log::Error(fmt::format("Preferences not saved to '{}': {}{}", path_.string(), error,
+                           store_ ? "; the changes are kept for the next save" : ""));
     saveErrorLogged_ = true;
   }
   return false;
+}
+
+bool Preferences::HasPendingChanges() const {
+  return !changes_.empty() || clearStored_;
 }
 
 bool Preferences::IsPersistent() const {

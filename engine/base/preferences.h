@@ -21,11 +21,16 @@ class Preferences {
   // A value this run set over one it could not read at start (the file was busy) keeps the
   // stored value under its key with this added
   static constexpr std::string_view kReplacedSuffix = ".replaced";
+  // How long opening the file waits for another program that holds it locked
+  static constexpr int kOpenBusyTimeoutMs = 3000;
+  // How long a Save waits for it: saves run on the game thread during play, which must not
+  // stall; what a busy file refused stays pending for a later Save
+  static constexpr int kSaveBusyTimeoutMs = 5;
 
   // Opens (or creates) the database file at `path`, creating parent folders. Never throws.
   // A file another program holds locked is waited for up to `busyTimeoutMs`; if still busy, the
   // store starts empty in memory and opens the file at the next Save
-  explicit Preferences(std::filesystem::path path, int busyTimeoutMs = 3000);
+  explicit Preferences(std::filesystem::path path, int busyTimeoutMs = kOpenBusyTimeoutMs);
   // An in-memory store with no file; Save returns false without logging
   Preferences();
   // Does not save; callers Save on pause and quit
@@ -42,8 +47,12 @@ class Preferences {
   void DeleteAll();
 
   // Writes every change since the last successful Save in one transaction; the changes are
-  // durable when it returns true. On failure they stay pending for the next Save.
-  bool Save();
+  // durable when it returns true. On failure they stay pending for the next Save. A file another
+  // program holds locked is waited for up to `busyTimeoutMs`.
+  bool Save(int busyTimeoutMs = kSaveBusyTimeoutMs);
+  // Changes that a later Save may still write (one failed, or none was made since they were
+  // set); never any for a store without a usable file
+  bool HasPendingChanges() const;
   // False when running on in-memory values only
   bool IsPersistent() const;
 
@@ -56,7 +65,7 @@ class Preferences {
 
   void Remember(std::string_view key, std::optional<Value> value);
   // Opens the file that was busy, taking the stored values this run has not set
-  bool RetryOpen(std::string& error);
+  bool RetryOpen(int busyTimeoutMs, std::string& error);
 
   std::filesystem::path path_;
   ValueMap values_;
@@ -65,7 +74,6 @@ class Preferences {
   std::unique_ptr<Store> store_;
   bool wantsFile_ = false;
   bool saveErrorLogged_ = false;
-  int busyTimeoutMs_ = 0;
   bool retryOpen_ = false;
 };
 

@@ -80,6 +80,11 @@ bool Resources::Exists(std::string_view name) const {
   return loaded_.contains(name) || index_.contains(name);
 }
 
+std::filesystem::path Resources::FileOf(std::string_view name) const {
+  auto it = index_.find(name);
+  return it == index_.end() ? std::filesystem::path() : it->second;
+}
+
 std::optional<std::filesystem::path> Resources::FindImage(std::string_view name) const {
   auto it = images_.find(name);
   if (it == images_.end()) return std::nullopt;

@@ -40,6 +40,9 @@ class Resources {
   Asset* LoadContentFile(const std::filesystem::path& file);
   // Whether content of that name exists (loads nothing)
   bool Exists(std::string_view name) const;
+  // The file that content of that name is read from, for messages about its values; empty for
+  // code-made content or none
+  std::filesystem::path FileOf(std::string_view name) const;
 
   // Code-made assets, found by their name like loaded ones. An asset it replaces stays alive:
   // objects may still point at it

@@ -1,13 +1,30 @@
 #include "sdk/remote_config/remote_config.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <charconv>
 
+#include "engine/base/bounded_file.h"
 #include "engine/base/log.h"
 #include "sdk/net/url.h"
 #include "sdk/remote_config/config_document.h"
 
 namespace sdk::remote_config {
+namespace {
+
+// Retry-After in seconds (an HTTP date or other text gets the usual minute), within the longest
+// wait a service may ask for: the throttle's end is a time sum that must not overflow
+std::chrono::seconds RetryAfter(const std::string& text) {
+  constexpr std::chrono::seconds kUsual{60};
+  long long seconds = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, seconds);
+  if (error == std::errc::invalid_argument || stop != end) return kUsual;
+  if (error == std::errc::result_out_of_range) return RemoteConfig::kMaxRetryAfter;
+  return std::clamp(std::chrono::seconds(seconds), std::chrono::seconds(0),
+                    RemoteConfig::kMaxRetryAfter);
+}
+
+}  // namespace
 
 RemoteConfig::RemoteConfig(RemoteConfigOptions options, MainThreadPost post)
     : options_(std::move(options)), post_(std::move(post)) {}
@@ -90,14 +107,13 @@ RemoteConfig::Outcome RemoteConfig::Download(const std::string& address) {
     outcome.problem = "the address is not a file URL";
     return outcome;
   }
-  std::ifstream file(url->path, std::ios::binary);
-  if (!file) {
-    outcome.problem = "the file cannot be read";
+  // A pipe or a device would block the boot or never end
+  std::string text;
+  if (std::string why = engine::ReadBoundedFile(url->path, kMaxDocumentBytes, text); !why.empty()) {
+    outcome.problem = "the file cannot be read: " + why;
     return outcome;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return FromBody(text.str());
+  return FromBody(text);
 }
 
 RemoteConfig::Outcome RemoteConfig::FromResponse(int status, const std::string& retryAfter,
@@ -105,8 +121,7 @@ RemoteConfig::Outcome RemoteConfig::FromResponse(int status, const std::string& 
   Outcome outcome;
   if (status == 429) {
     outcome.throttled = true;
-    outcome.retryAfter =
-        std::chrono::seconds(retryAfter.empty() ? 60 : std::atol(retryAfter.c_str()));
+    outcome.retryAfter = RetryAfter(retryAfter);
     outcome.problem = "the service asks to wait";
     return outcome;
   }
@@ -114,7 +129,15 @@ RemoteConfig::Outcome RemoteConfig::FromResponse(int status, const std::string& 
     outcome.problem = "the service answered HTTP " + std::to_string(status);
     return outcome;
   }
+  if (body.size() > kMaxDocumentBytes) return TooLarge();
   return FromBody(std::move(body));
+}
+
+RemoteConfig::Outcome RemoteConfig::TooLarge() {
+  Outcome outcome;
+  outcome.problem = fmt::format(
+      "the document is larger than the {} bytes allowed; the defaults are kept", kMaxDocumentBytes);
+  return outcome;
 }
 
 RemoteConfig::Outcome RemoteConfig::FromBody(const std::string& body) {

@@ -34,6 +34,11 @@ struct RemoteConfigOptions {
 
 class RemoteConfig {
  public:
+  // The service's document is a few KB; anything larger is refused whole and the defaults stay
+  static constexpr size_t kMaxDocumentBytes = 1 << 20;
+  // The longest wait a service may ask for with Retry-After
+  static constexpr std::chrono::seconds kMaxRetryAfter{24 * 60 * 60};
+
   RemoteConfig(RemoteConfigOptions options, MainThreadPost post);
   ~RemoteConfig();
   RemoteConfig(const RemoteConfig&) = delete;
@@ -62,11 +67,13 @@ class RemoteConfig {
     std::string problem;
   };
 
-  // Reads a file:// address at once
+  // Reads a file:// address at once: a regular file of at most kMaxDocumentBytes
   static Outcome Download(const std::string& url);
   // What an HTTP answer or a document's text gives
   static Outcome FromResponse(int status, const std::string& retryAfter, std::string body);
   static Outcome FromBody(const std::string& body);
+  // An answer longer than kMaxDocumentBytes
+  static Outcome TooLarge();
   // Starts the download of an http:// or https:// address in the background (a worker thread
   // on the desktop, the browser's fetch in a page); Finish runs on the main thread at its end
   void StartDownload(const std::string& url, std::function<void(TaskState)> completed);

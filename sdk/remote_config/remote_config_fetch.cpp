@@ -2,6 +2,7 @@
 // has no threads, and its origin is the only one it may ask.
 #include <emscripten/fetch.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "sdk/net/url.h"
@@ -60,12 +61,16 @@ void RemoteConfig::StartDownload(const std::string& url, std::function<void(Task
   attributes.timeoutMSecs = static_cast<unsigned long>(options_.timeout.count());
   attributes.userData =
       new Request{alive_, [this, completed](emscripten_fetch_t* fetch) {
+                    // The browser has the whole answer before it calls back, and closing a
+                    // fetch midway leaves its request running: an answer over the limit is
+                    // refused, not cut off. One byte past the limit tells FromResponse so.
+                    const size_t kept = std::min<size_t>(fetch->numBytes, kMaxDocumentBytes + 1);
                     Outcome outcome;
                     if (fetch->status == 0) {
                       outcome.problem = "the service cannot be reached";
                     } else {
                       outcome = FromResponse(fetch->status, Header(fetch, "Retry-After"),
-                                             std::string(fetch->data, fetch->numBytes));
+                                             std::string(fetch->data, kept));
                     }
                     Deliver([this, outcome, completed] { Finish(outcome, completed); });
                   }};

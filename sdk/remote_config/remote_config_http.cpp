@@ -39,12 +39,17 @@ void RemoteConfig::StartDownload(const std::string& url, std::function<void(Task
 
   std::thread([link, request, path = parsed->path, deadline] {
     std::string body;
+    // An endless or huge answer is cut off at the limit instead of filling the memory
+    bool tooLarge = false;
     httplib::Result result = request->client.Get(path, [&](const char* data, size_t length) {
-      body.append(data, length);
-      return !request->over;
+      tooLarge = length > kMaxDocumentBytes - body.size();
+      if (!tooLarge) body.append(data, length);
+      return !request->over && !tooLarge;
     });
     Outcome outcome;
-    if (result) {
+    if (tooLarge) {
+      outcome = TooLarge();
+    } else if (result) {
       outcome =
           FromResponse(result->status, result->get_header_value("Retry-After"), std::move(body));
     } else {

@@ -1,10 +1,12 @@
 // The game's executable as a desktop player starts it: stopped by a signal, and played in a
 // window on one busy core, where frames come late and the world must still step as it does
 // headless.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,7 +50,13 @@ class Process {
   Process& operator=(const Process&) = delete;
 
   bool started() const { return pid_ > 0; }
-  void Signal(int signal) const { ::kill(pid_, signal); }
+  pid_t pid() const { return pid_; }
+  // False once it has been waited for
+  bool running() const { return pid_ > 0; }
+  // Nothing once it has been waited for: kill(-1, ...) would signal every process
+  void Signal(int signal) const {
+    if (pid_ > 0) ::kill(pid_, signal);
+  }
   // The exit code; nullopt when it was killed by a signal or still runs after `patience`
   std::optional<int> Wait(std::chrono::seconds patience = std::chrono::seconds(300)) {
     const auto giveUp = std::chrono::steady_clock::now() + patience;
@@ -152,6 +160,43 @@ TEST_F(DesktopProcessTest, SigtermQuitsAtOnceWhileTheRemoteConfigurationTrickles
     EXPECT_EQ(events.back()["event"], "app_quit");
   }
   over = true;
+}
+
+// An event log on a pipe whose reader has stopped reading: once the pipe is full the game waits
+// in a write, and a signal must still end it (headless, no display needed)
+TEST(DesktopSignalTest, SigtermEndsAGameWaitingToWriteItsEventLog) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("crew-escape-signal-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path pipe = folder / "events";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // Opened before the game, so that it finds a reader; a small pipe fills within one level
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+  Process game({CREW_ESCAPE_EXECUTABLE, "--headless", "--data-dir", (folder / "data").string(),
+                "--events", pipe.string(), "--level", "11", "--script",
+                (fs::path(CREW_ESCAPE_PLAYTHROUGH_DIR) / "Level11.script").string()});
+  ASSERT_TRUE(game.started());
+  // The kernel tells where the game's main thread sleeps: pipe_write (anon_pipe_write lately)
+  const fs::path sleepsIn = fs::path("/proc") / std::to_string(game.pid()) / "wchan";
+  std::string waitsIn;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!waitsIn.ends_with("pipe_write") && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::getline(std::ifstream(sleepsIn), waitsIn);
+  }
+  ASSERT_TRUE(waitsIn.ends_with("pipe_write")) << "the game never waited to write: " << waitsIn;
+  // Again and again: one that comes just before the write begins is seen only after it
+  std::optional<int> exitCode;
+  for (int i = 0; i < 20 && game.running(); ++i) {
+    game.Signal(SIGTERM);
+    exitCode = game.Wait(std::chrono::seconds(1));
+  }
+  EXPECT_EQ(exitCode, 1) << "the event log was cut short";
+  ::close(reader);
+  fs::remove_all(folder);
 }
 
 // The first core this test may run on

@@ -16,6 +16,7 @@
 #include "engine/base/preferences.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
+#include "support/fifo.h"
 
 namespace {
 
@@ -457,6 +458,39 @@ TEST_F(GameRunnerTest, DumpStateThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(Play(options), 1);
     EXPECT_TRUE(
         log.Contains(engine::LogLevel::Error, "Cannot write the state to '" + file.string() + "'"));
+  }
+}
+
+// A pipe that nobody reads is refused at once, where opening it would wait for a reader for
+// ever; a full disk fails the run once the first line cannot be written
+TEST_F(GameRunnerTest, AnOutputThatCannotTakeTheRunFailsItWithoutWaiting) {
+  using Output = std::filesystem::path app::Options::*;
+  const struct {
+    const char* name;
+    Output output;
+    bool pipe;
+    // -1 when the start fails
+    int result;
+    std::string says;
+  } cases[] = {
+      {"events to a pipe", &app::Options::eventsFile, true, -1, "Cannot open event log"},
+      {"recording to a pipe", &app::Options::recordFile, true, -1, "Cannot open the recording"},
+      {"state to a pipe", &app::Options::dumpStateFile, true, 1, "Cannot write the state to"},
+      {"events to a full disk", &app::Options::eventsFile, false, 1, "Cannot write event log"},
+      {"recording to a full disk", &app::Options::recordFile, false, 1,
+       "Cannot write the recording"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::Fifo fifo(folder_ / "pipe", test_support::Fifo::Rescue::Reader);
+    auto options = Headless(3);
+    const std::filesystem::path file = c.pipe ? fifo.path() : "/dev/full";
+    options.*c.output = file;
+    engine::LogCapture log;
+    EXPECT_EQ(Play(options), c.result);
+    EXPECT_FALSE(fifo.Rescued()) << "the game waited for a reader";
+    const std::string why = c.pipe ? ": it is a pipe with no reader" : "";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.says + " '" + file.string() + "'" + why));
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/game_runner.h"
 #include "core/events/event_manager.h"
+#include "engine/base/log.h"
 #include "engine/base/message_broker.h"
 #include "sdk/event_queue/event_queue.h"
 #include "sdk/services.h"
@@ -159,6 +160,33 @@ TEST_F(ServicesBootTest, ARelativeFileAddressOnTheCommandLineIsAFileOfTheContent
   ASSERT_EQ(fetched.size(), 1u);
   EXPECT_EQ(fetched[0]["success"], true);
   EXPECT_EQ(fetched[0]["source"], "remote");
+}
+
+// A timeout that cannot be counted in milliseconds, or none at all, is a content error and the
+// default is used: the fetch from a service that answers at once goes through
+TEST_F(ServicesBootTest, ATimeoutOutOfRangeIsAContentErrorAndTheDefaultIsUsed) {
+  StartService(R"({"entries": {"interstitial_interval": "45"}})");
+  const fs::path content = folder_ / "content";
+  fs::copy(CREW_ESCAPE_CONTENT_DIR, content, fs::copy_options::recursive);
+  const fs::path servicesConfig = content / "configs" / "ServicesConfig.json";
+  const nlohmann::json shipped = nlohmann::json::parse(std::ifstream(servicesConfig));
+  for (const double seconds : {1e30, 0.0}) {
+    SCOPED_TRACE(seconds);
+    nlohmann::json config = shipped;
+    config["fields"]["timeoutSeconds"] = seconds;
+    std::ofstream(servicesConfig) << config.dump(2);
+    app::Options options = Run();
+    options.contentDir = content;
+    options.remoteConfigUrl = service_->ConfigUrl();
+    engine::LogCapture log;
+    ASSERT_NO_FATAL_FAILURE(Play(options));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, servicesConfig.string() + ": timeoutSeconds"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the default 3 s is used"));
+    const auto fetched = Events("remote_config_fetched");
+    ASSERT_EQ(fetched.size(), 1u);
+    EXPECT_EQ(fetched[0]["source"], "remote");
+  }
 }
 
 // Refused in the preferences or for the run: nothing is reported, queued or sent

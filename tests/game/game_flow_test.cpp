@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "actors/level_controller.h"
+#include "engine/base/log.h"
 #include "engine/base/message_broker.h"
+#include "engine/base/preferences.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/virtual_joystick.h"
 #include "game/collision_tags.h"
@@ -217,6 +224,60 @@ TEST_F(GameFlowTest, ThePlayerRecordIsWrittenOnPauseAndQuitOnly) {
   Controller().NextLevel();
   world_->SendApplicationQuit();
   EXPECT_EQ(world_->prefs().GetString("r_p"), R"({"Gold":350,"Level":2})");
+}
+
+// Another program holds the file locked: a save during play fails at once, is reported by one
+// error and no record_saved, and goes through on a later frame once the file is free; the last
+// save of the run waits for it. record_saved always names what the file holds.
+TEST_F(GameFlowTest, ASaveTheFileRefusedIsReportedSavedOnlyOnceItIsCommitted) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("crew-escape-flow-locked-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  MakeWorld(folder);
+  std::vector<std::string> saved;
+  world_->events().SetObserver([&](const nlohmann::ordered_json& line) {
+    if (line["event"] == "record_saved") saved.push_back(line["json"]);
+  });
+  const auto stored = [&] { return engine::Preferences(folder / "prefs.db").GetString("r_p"); };
+  StartGame();
+  Profile().ChangeGold(500);
+  world_->SendApplicationPause(true);
+  ASSERT_EQ(saved, (std::vector<std::string>{R"({"Gold":500,"Level":1})"}));
+
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / "prefs.db").c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  engine::LogCapture log;
+  world_->SendApplicationPause(false);
+  Profile().ChangeGold(1000);
+  world_->SendApplicationPause(true);
+  world_->SendApplicationPause(false);
+  Step(static_cast<int>(3 * GameManager::kSaveRetrySeconds / kStep) + 1);
+  EXPECT_EQ(saved.size(), 1u) << "nothing was committed while the file was locked";
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "database is locked"));
+
+  ASSERT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  Step(static_cast<int>(GameManager::kSaveRetrySeconds / kStep) + 1);
+  ASSERT_EQ(saved.size(), 2u) << "a later frame saved it";
+  EXPECT_EQ(saved.back(), R"({"Gold":1500,"Level":1})");
+  EXPECT_EQ(stored(), saved.back());
+
+  // Freed a moment after the quit begins
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread letGo([holder] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  Profile().ChangeGold(100);
+  world_->SendApplicationQuit();
+  letGo.join();
+  sqlite3_close(holder);
+  ASSERT_EQ(saved.size(), 3u) << "the quit's save waited for the file";
+  EXPECT_EQ(saved.back(), R"({"Gold":1600,"Level":1})");
+  EXPECT_EQ(stored(), saved.back());
+  world_.reset();
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(GameFlowTest, SavedProgressSurvivesARestart) {

@@ -9,6 +9,7 @@
 #include "engine/base/log.h"
 #include "sdk/remote_config/config_document.h"
 #include "sdk/remote_config/remote_config.h"
+#include "support/fifo.h"
 #include "support/loopback_server.h"
 #include "support/main_thread_queue.h"
 
@@ -115,7 +116,26 @@ TEST_F(RemoteConfigClientTest, EveryServiceFaultEndsTheFetchAsAnErrorAndKeepsThe
                                     return !stopHanging_ && sink.write(document.data() + offset, 1);
                                   });
   });
+  // A stream without end, and a valid document far larger than any the game uses
+  service_.server().Get("/endless", [&](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider("application/json", [&](size_t, httplib::DataSink& sink) {
+      const std::string chunk(64 * 1024, ' ');
+      return !stopHanging_ && sink.write(chunk.data(), chunk.size());
+    });
+  });
+  service_.server().Get("/huge", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(R"({"entries": {"lives": "5", "padding": ")" +
+                             std::string(2 * RemoteConfig::kMaxDocumentBytes, 'x') + "\"}}",
+                         "application/json");
+  });
   service_.Start();
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("crew-escape-remote-faults-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const auto hugeFile = folder / "huge.json";
+  std::ofstream(hugeFile) << R"({"entries": {"lives": "5", "padding": ")"
+                          << std::string(2 * RemoteConfig::kMaxDocumentBytes, 'x') << "\"}}";
+  test_support::Fifo pipe(folder / "pipe", test_support::Fifo::Rescue::Writer);
   const struct {
     std::string url;
     std::string cause;
@@ -127,6 +147,11 @@ TEST_F(RemoteConfigClientTest, EveryServiceFaultEndsTheFetchAsAnErrorAndKeepsThe
       {service_.Url("/hang"), "failed: no whole answer within 300 ms"},
       {service_.Url("/trickle"), "failed: no whole answer within 300 ms"},
       {"file:///nonexistent/remote.json", "cannot be read"},
+      {service_.Url("/endless"), "larger than the 1048576 bytes allowed"},
+      {service_.Url("/huge"), "larger than the 1048576 bytes allowed"},
+      {"file://" + hugeFile.string(), "more than the 1048576 allowed"},
+      {"file:///dev/zero", "not a regular file"},
+      {"file://" + pipe.path().string(), "not a regular file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
@@ -141,7 +166,9 @@ TEST_F(RemoteConfigClientTest, EveryServiceFaultEndsTheFetchAsAnErrorAndKeepsThe
     EXPECT_NE(log.Entries().front().message.find(c.cause), std::string::npos)
         << log.Entries().front().message;
   }
+  EXPECT_FALSE(pipe.Rescued()) << "the fetch waited for a writer";
   stopHanging_ = true;
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(RemoteConfigClientTest, AFetchedValueOfTheWrongTypeFallsBackToTheDefaultWithOneWarning) {
@@ -193,6 +220,37 @@ TEST_F(RemoteConfigClientTest, TheServiceAskingToWaitAndRepeatedFetchesAreThrott
   client.SetConfigSettings({.IsDeveloperMode = true});
   EXPECT_EQ(Fetch(client), TaskState::Completed) << "developer mode lifts the throttle";
   EXPECT_EQ(requests, 3);
+}
+
+// The end of the throttle is the time now plus what the service asks: a wait past any clock is
+// held to a day, and one before now to none
+TEST_F(RemoteConfigClientTest, AServiceAskingToWaitBeyondADayIsWaitedForADay) {
+  const struct {
+    const char* retryAfter;
+    std::chrono::seconds wait;
+  } cases[] = {
+      {"9223372036854775807", RemoteConfig::kMaxRetryAfter},
+      {"99999999999999999999999", RemoteConfig::kMaxRetryAfter},
+      {"-30", 0s},
+  };
+  for (const auto& c : cases) {
+    service_.server().Get(std::string("/") + c.retryAfter,
+                          [&c](const httplib::Request&, httplib::Response& response) {
+                            response.status = 429;
+                            response.set_header("Retry-After", c.retryAfter);
+                          });
+  }
+  service_.Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.retryAfter);
+    auto client = Client(service_.Url(std::string("/") + c.retryAfter));
+    const auto before = std::chrono::system_clock::now();
+    EXPECT_EQ(Fetch(*client), TaskState::Faulted);
+    const auto after = std::chrono::system_clock::now();
+    EXPECT_EQ(client->Info().LastFetchFailureReason, FetchFailureReason::Throttled);
+    EXPECT_GE(client->Info().ThrottledEndTime, before + c.wait);
+    EXPECT_LE(client->Info().ThrottledEndTime, after + c.wait);
+  }
 }
 
 TEST_F(RemoteConfigClientTest, AFreshCacheAnswersWithoutTheServiceAndASecondFetchIsCancelled) {

@@ -6,12 +6,15 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -20,6 +23,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 // A fresh folder under the system temp folder, removed with everything in it
 class TempFolder {
@@ -211,6 +215,33 @@ TEST_F(PrefsTest, FailedSaveIsLoggedOnceAndKeepsChangesForTheNextSave) {
   Preferences reopened(File());
   EXPECT_EQ(reopened.GetInt("volume"), 8);
   EXPECT_EQ(reopened.GetString("name"), "Ada");
+}
+
+// A save runs on the game thread: it gives a locked file a moment, not the seconds the opening
+// waits, and leaves its changes for the next save. The holder here lets go well within those
+// seconds, so a save that waited for it would have gone through.
+TEST_F(PrefsTest, ASaveDoesNotWaitForAFileAnotherProgramHoldsLocked) {
+  Preferences prefs(File());
+  ASSERT_TRUE(prefs.Save());
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::atomic<bool> saved{false};
+  std::thread letGo([&] {
+    for (int i = 0; i < 100 && !saved; ++i) std::this_thread::sleep_for(10ms);
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  prefs.SetInt("volume", 8);
+  const bool committed = prefs.Save();
+  saved = true;
+  letGo.join();
+  sqlite3_close(holder);
+  EXPECT_FALSE(committed) << "the save waited for the lock";
+  EXPECT_TRUE(prefs.HasPendingChanges());
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "database is locked"));
+  EXPECT_TRUE(prefs.Save());
+  EXPECT_FALSE(prefs.HasPendingChanges());
+  EXPECT_EQ(Preferences(File()).GetInt("volume"), 8);
 }
 
 // Another program holding the file locked: the store waits, then works from defaults and opens
