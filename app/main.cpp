@@ -31,6 +31,11 @@ int main(int argc, char** argv) {
   if (!options) return exitCode;
   OnQuitSignal(SIGINT);
   OnQuitSignal(SIGTERM);
+  // An output whose reader went away is a write error the run reports, not the end of the game
+  // before it saves
+  signal(SIGPIPE, SIG_IGN);
+  // An output whose reader went away is a write error the run reports, not the end of the game
+  // before it saves
   app::GameRunner runner(std::move(*options), &quitRequested);
   if (!runner.Start()) return 1;
   return runner.Run();

@@ -199,6 +199,37 @@ TEST(DesktopSignalTest, SigtermEndsAGameWaitingToWriteItsEventLog) {
   fs::remove_all(folder);
 }
 
+// An event log whose reader goes away mid-run, as `--events /dev/stdout | head -1` does: the
+// write error fails the run, but the game plays on to its end and saves, not killed by SIGPIPE
+TEST(DesktopSignalTest, AnEventLogWhoseReaderLeftFailsTheRunButKeepsTheProgress) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("crew-escape-sigpipe-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path pipe = folder / "events";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // Not inherited by the game, or the pipe would keep a reader
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  // Smaller than the run's events, so that the game still has some to write when it is closed
+  ASSERT_GT(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+  Process game({CREW_ESCAPE_EXECUTABLE, "--headless", "--data-dir", (folder / "data").string(),
+                "--events", pipe.string(), "--script",
+                (fs::path(CREW_ESCAPE_PLAYTHROUGH_DIR) / "Level1.script").string()});
+  ASSERT_TRUE(game.started());
+  char first = 0;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (::read(reader, &first, 1) != 1 && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(first, '{') << "the game never wrote its first event";
+  ::close(reader);
+  EXPECT_EQ(game.Wait(), 1) << "killed by a signal, or the cut log went unreported";
+  EXPECT_EQ(engine::Preferences(folder / "data" / "prefs.db").GetString("r_p", "(none)"),
+            R"({"Gold":900,"Level":2})");
+  fs::remove_all(folder);
+}
+
 // The first core this test may run on
 std::optional<int> SomeCore() {
   cpu_set_t cores;
