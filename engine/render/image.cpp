@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
+#include "engine/base/output_file.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -34,8 +35,22 @@ bool Image::SavePng(const std::filesystem::path& path) const {
     Log::Error(fmt::format("Cannot write the image {}: it holds no picture", path.string()));
     return false;
   }
-  if (!stbi_write_png(path.string().c_str(), width, height, 4, pixels.data(), width * 4)) {
+  // Opened as the game's other outputs are: a pipe with no reader must not hold the game
+  std::string error;
+  OutputFile file = OpenOutputFile(path, error);
+  if (!file) {
+    Log::Error(fmt::format("Cannot write the image {}: {}", path.string(), error));
+    return false;
+  }
+  const auto write = [](void* context, void* data, int size) {
+    std::fwrite(data, 1, static_cast<size_t>(size), static_cast<std::FILE*>(context));
+  };
+  if (!stbi_write_png_to_func(write, file.get(), width, height, 4, pixels.data(), width * 4)) {
     Log::Error(fmt::format("Cannot write the image {}", path.string()));
+    return false;
+  }
+  if (!CloseOutputFile(file, error)) {
+    Log::Error(fmt::format("Cannot write the image {}: {}", path.string(), error));
     return false;
   }
   return true;

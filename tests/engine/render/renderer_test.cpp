@@ -19,6 +19,7 @@
 #include "engine/render/null_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/world.h"
+#include "support/fifo.h"
 
 namespace engine {
 namespace {
@@ -181,7 +182,12 @@ TEST_F(ImageFilesTest, UnreadableAndUnwritableImagesAreReported) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot read the image"));
   EXPECT_FALSE(Image{}.SavePng(folder_ / "empty.png"));
   EXPECT_FALSE((Image{1, 1, {1, 2, 3, 4}}.SavePng(folder_ / "missing" / "folder.png")));
-  EXPECT_EQ(log.Count(LogLevel::Error), 3);
+  // A screenshot to a pipe nobody reads is refused at once, and a full disk is a failure
+  test_support::Fifo pipe(folder_ / "pipe.png", test_support::Fifo::Rescue::Reader);
+  EXPECT_FALSE((Image{1, 1, {1, 2, 3, 4}}.SavePng(pipe.path())));
+  EXPECT_FALSE(pipe.Rescued()) << "it waited for a reader";
+  EXPECT_FALSE((Image{1, 1, {1, 2, 3, 4}}.SavePng("/dev/full")));
+  EXPECT_EQ(log.Count(LogLevel::Error), 5);
 }
 
 TEST_F(ImageFilesTest, ContentFoldersFindImagesByNameWithoutExtension) {
