@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 source scripts/sanitizer_env.sh
 seconds="${FUZZ_SECONDS:-30}"
 cmake --build build-asan -j"$(nproc)" --target fuzz_level fuzz_script fuzz_record fuzz_remote_config
+cmake --build build-asan -j"$(nproc)" --target fuzz_event_queue
 crashes="build-asan/fuzz-crashes"
 mkdir -p "$crashes"
 
@@ -15,9 +16,10 @@ declare -A seeds=(
   [fuzz_script]="tests/playthroughs"
   [fuzz_record]="fuzz/seeds/record"
   [fuzz_remote_config]="content/remote"
+  [fuzz_event_queue]="fuzz/seeds/event_queue"
 )
 failed=0
-for target in fuzz_level fuzz_script fuzz_record fuzz_remote_config; do
+for target in fuzz_level fuzz_script fuzz_record fuzz_remote_config fuzz_event_queue; do
   # New inputs go to a scratch corpus; the seed folders are only read
   corpus="build-asan/fuzz-corpus/$target"
   mkdir -p "$corpus"
