@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/sanitizer_env.sh
 seconds="${FUZZ_SECONDS:-30}"
-cmake --build build-asan -j"$(nproc)" --target fuzz_level fuzz_script fuzz_record fuzz_remote_config fuzz_services
+cmake --build build-asan -j"$(nproc)" --target fuzz_level fuzz_script fuzz_record fuzz_remote_config \
+  fuzz_services fuzz_event_queue
 crashes="build-asan/fuzz-crashes"
 mkdir -p "$crashes"
 
@@ -16,9 +17,10 @@ declare -A seeds=(
   [fuzz_record]="fuzz/seeds/record"
   [fuzz_remote_config]="content/remote"
   [fuzz_services]="fuzz/seeds/services"
+  [fuzz_event_queue]="fuzz/seeds/event_queue"
 )
 failed=0
-for target in fuzz_level fuzz_script fuzz_record fuzz_remote_config fuzz_services; do
+for target in fuzz_level fuzz_script fuzz_record fuzz_remote_config fuzz_services fuzz_event_queue; do
   # New inputs go to a scratch corpus; the seed folders are only read
   corpus="build-asan/fuzz-corpus/$target"
   mkdir -p "$corpus"

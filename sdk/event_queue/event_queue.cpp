@@ -5,20 +5,13 @@
 
 #include <algorithm>
 
-#include "engine/base/log.h"
 #include "sdk/net/url.h"
 
 namespace sdk::event_queue {
 
 EventQueue::EventQueue(EventQueueOptions options, MainThreadPost post)
-    : options_(std::move(options)), post_(std::move(post)) {
-  database_ = Database();
-  // The game thread's own store, which every push commits through; it creates the table before
-  // the uploader reads it, and keeps a store in memory alive
-  anchor_.emplace(database_);
-  if (!anchor_->error().empty()) {
-    Report(fmt::format("The analytics queue {} cannot be opened: {}", database_, anchor_->error()));
-  }
+    : options_(std::move(options)), post_(std::move(post)), batchLimit_(options_.batchSize) {
+  OpenStore();
   uploader_ = std::thread([this] { UploadLoop(); });
 }
 
@@ -34,9 +27,12 @@ EventQueue::~EventQueue() {
     }
   }
   uploader_.join();
+  StoreLastPending();
 }
 
 void EventQueue::RecordsAdded() {
+  // With no collector the uploader has work only when records wait in memory
+  if (options_.collectorUrl.empty() && !Pending()) return;
   {
     std::lock_guard lock(mutex_);
     newRecords_ = true;
@@ -55,103 +51,85 @@ void EventQueue::SetSourceHeld(const std::string& source, bool held) {
 }
 
 void EventQueue::UploadLoop() {
-  if (options_.collectorUrl.empty()) return;
-  EventStore store(database_);
   auto pause = options_.firstRetry;
-  bool failing = false;
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || newRecords_; });
     if (stopping_) return;
     newRecords_ = false;
     lock.unlock();
+    // Sending goes on while records wait in memory: it frees room in a full file
+    const bool stored = StorePending();
     Send outcome = Send::Batch;
     while (outcome == Send::Batch) {
-      outcome = SendBatch(store);
-      if (outcome == Send::Failed) break;
-      pause = options_.firstRetry;
-      if (failing) {
-        failing = false;
-        Report(
-            fmt::format("The analytics collector at {} takes events again", options_.collectorUrl));
-      }
+      outcome = SendBatch();
       std::lock_guard check(mutex_);
       if (stopping_) return;
     }
-    const bool empty = store.Count() == 0;
+    if (!stored) outcome = Send::Failed;
+    bool asked = false;
+    {
+      std::lock_guard check(mutex_);
+      asked = emptyAsked_;
+    }
+    // Counting reads the whole file, and holds the game thread's pushes up meanwhile
+    const bool empty = asked && outcome == Send::Nothing && Empty();
     lock.lock();
     empty_ = empty;
     settled_.notify_all();
-    // A request cut off at quit says nothing about the collector
     if (stopping_) return;
     if (outcome == Send::Failed) {
-      if (!failing) {
-        failing = true;
-        Report(fmt::format("The analytics collector at {} is unreachable; events stay queued",
-                           options_.collectorUrl));
-      }
       // Waits out the pause unless the game quits; new records do not shorten it
       wake_.wait_for(lock, pause, [this] { return stopping_; });
       pause = std::min(pause * 2, options_.longestRetry);
       newRecords_ = true;
+    } else {
+      pause = options_.firstRetry;
     }
   }
 }
 
-EventQueue::Send EventQueue::SendBatch(EventStore& store) {
-  std::vector<std::string> held;
-  {
-    std::lock_guard lock(mutex_);
-    held = held_;
-  }
-  std::vector<StoredEvent> rows = store.Oldest(options_.batchSize, held);
-  if (rows.empty()) return Send::Nothing;
-  nlohmann::json events = nlohmann::json::array();
-  std::vector<int64_t> ids;
-  for (const StoredEvent& row : rows) {
-    nlohmann::json record = nlohmann::json::parse(row.event.record, nullptr, false);
-    events.push_back({{"id", row.event.uid},
-                      {"source", row.event.source},
-                      {"time", row.event.loggedAt},
-                      {"record", std::move(record)}});
-    ids.push_back(row.id);
-  }
+EventQueue::Send EventQueue::SendBatch() {
+  if (options_.collectorUrl.empty()) return Send::Nothing;
+  Batch batch;
+  if (const Send next = NextBatch(batch); next != Send::Batch) return next;
   const std::optional<net::Url> url = net::ParseUrl(options_.collectorUrl);
-  if (!url || url->scheme == net::Url::Scheme::File) return Send::Failed;
+  if (!url || url->scheme == net::Url::Scheme::File) {
+    CollectorFails("is no http:// or https:// address");
+    return Send::Failed;
+  }
   httplib::Client client(url->origin);
   client.set_connection_timeout(options_.timeout);
   client.set_read_timeout(options_.timeout);
   client.set_write_timeout(options_.timeout);
-  const nlohmann::json body{{"events", std::move(events)}};
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return Send::Failed;
     sending_ = &client;
   }
-  httplib::Result result = client.Post(url->path, body.dump(), "application/json");
+  const httplib::Result result = client.Post(url->path, batch.body, "application/json");
+  bool cutOff = false;
   {
     std::lock_guard lock(mutex_);
     sending_ = nullptr;
+    cutOff = !result && stopping_;
   }
   settled_.notify_all();
-  if (!result || result->status < 200 || result->status >= 300) return Send::Failed;
-  return store.Remove(ids) ? Send::Batch : Send::Failed;
+  // A request cut off at quit says nothing about the collector
+  if (cutOff) return Send::Failed;
+  if (!result) return Answered(batch, 0, httplib::to_string(result.error()) + " error", "");
+  return Answered(batch, result->status, "", result->body);
 }
 
 bool EventQueue::WaitUntilEmpty(std::chrono::milliseconds limit) {
   std::unique_lock lock(mutex_);
   empty_ = false;
+  emptyAsked_ = true;
   newRecords_ = true;
   wake_.notify_all();
-  return settled_.wait_for(lock, limit, [this] { return empty_; });
-}
-
-int64_t EventQueue::StoredCount() {
-  return anchor_->Count();
-}
-
-void EventQueue::Report(std::string message) {
-  if (post_) post_([message = std::move(message)] { engine::Log::Warning(message); });
+  const bool empty = settled_.wait_for(lock, limit, [this] { return empty_; });
+  emptyAsked_ = false;
+  return empty;
 }
 
 }  // namespace sdk::event_queue

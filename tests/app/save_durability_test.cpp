@@ -3,7 +3,7 @@
 // sending its analytics to the development service, and is killed with SIGKILL at a random
 // moment; after every kill the record reads back whole and is never older than the last record
 // the game reported saved, and once the queue is drained every analytics report of every run is
-// at the collector exactly once.
+// at the collector exactly once, and nothing is left in the queue or set aside.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -225,7 +225,15 @@ TEST(SaveDurabilityTest, AKilledGameNeverLeavesADamagedOrOlderRecordNorLosesARep
     sdk::event_queue::EventQueueOptions queue;
     queue.file = folder / "data" / sdk::Services::kQueueFile;
     queue.collectorUrl = collector.CollectUrl();
-    ASSERT_TRUE(sdk::event_queue::EventQueue(queue, {}).WaitUntilEmpty(std::chrono::seconds(60)));
+    sdk::event_queue::EventQueue drained(queue, {});
+    ASSERT_TRUE(drained.WaitUntilEmpty(std::chrono::seconds(60)));
+    // Nothing is left to be sent again for ever: the collector took every record, and no kill
+    // left a record or a file that had to be set aside
+    EXPECT_EQ(drained.StoredCount(), 0);
+    EXPECT_EQ(drained.SetAsideCount(), 0);
+    const std::string damaged =
+        queue.file.string() + std::string(sdk::event_queue::EventStore::kDamagedSuffix);
+    EXPECT_FALSE(fs::exists(damaged)) << "a kill damaged the queue's file";
   }
   // A run's records are those logged while it ran, in the order it logged them: its reports,
   // and at most one more, pushed right before the kill and not yet shown in the log

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 
 #include "engine/base/log.h"
 #include "sdk/analytics/analytics.h"
+#include "sdk/event_queue_fixture.h"
 #include "sdk/social/social.h"
 #include "support/loopback_server.h"
 #include "support/main_thread_queue.h"
@@ -26,66 +26,7 @@ using namespace std::chrono_literals;
 using sdk::event_queue::EventQueue;
 using sdk::event_queue::EventQueueOptions;
 
-class EventQueueTest : public ::testing::Test {
- protected:
-  EventQueueTest()
-      : folder_(fs::temp_directory_path() /
-                ("crew-escape-queue-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  ~EventQueueTest() override {
-    collector_.reset();
-    fs::remove_all(folder_);
-  }
-
-  EventQueueOptions Options(std::string collectorUrl) const {
-    EventQueueOptions options;
-    options.file = folder_ / "queue.db";
-    options.collectorUrl = std::move(collectorUrl);
-    options.timeout = 300ms;
-    options.firstRetry = 20ms;
-    options.longestRetry = 100ms;
-    return options;
-  }
-
-  // The development service on a free loopback port, collecting into the test's folder
-  std::string StartCollector() {
-    tools::services::ServiceOptions options;
-    options.configFile = folder_ / "remote.json";
-    options.databaseFile = folder_ / "collected.db";
-    options.port = 0;
-    collector_ = std::make_unique<tools::services::ServiceServer>(options);
-    EXPECT_TRUE(collector_->Start()) << collector_->error();
-    return collector_->CollectUrl();
-  }
-
-  // "source/kind/name" of every collected row, oldest first
-  std::vector<std::string> Collected() {
-    std::vector<std::string> rows;
-    sqlite3* db = nullptr;
-    sqlite3_open((folder_ / "collected.db").c_str(), &db);
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db, "SELECT source, kind, name FROM events ORDER BY logged_at, rowid", -1,
-                       &select, nullptr);
-    while (sqlite3_step(select) == SQLITE_ROW) {
-      std::string row;
-      for (int i = 0; i < 3; ++i) {
-        const auto* text = sqlite3_column_text(select, i);
-        row += (i ? "/" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
-      }
-      rows.push_back(row);
-    }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
-    return rows;
-  }
-
-  fs::path folder_;
-  test_support::MainThreadQueue main_;
-  std::unique_ptr<tools::services::ServiceServer> collector_;
-};
+class EventQueueTest : public sdk_tests::EventQueueFixture {};
 
 TEST_F(EventQueueTest, AnalyticsAndSocialRecordsReachTheCollectorUnderTheirSources) {
   const std::string url = StartCollector();
@@ -119,25 +60,111 @@ TEST_F(EventQueueTest, ACollectorDownForAWholeRunLosesNothingAndTheNextRunSendsI
   EXPECT_EQ(Collected().size(), 30u);
 }
 
+// A collector that cannot take events now gets the same batch later, and nothing is set aside
 TEST_F(EventQueueTest, ACollectorThatFailsAtFirstGetsTheBatchOnALaterTry) {
-  test_support::LoopbackServer flaky;
-  int calls = 0;
-  tools::services::CollectedEvents store(folder_ / "collected.db");
-  flaky.server().Post("/collect",
-                      [&](const httplib::Request& request, httplib::Response& response) {
-                        if (++calls < 3) {
-                          response.status = 503;
-                          return;
-                        }
-                        tools::services::AnswerCollect(store, request.body);
-                      });
-  flaky.Start();
-  EventQueue queue(Options(flaky.Url("/collect")), main_.Post());
-  queue.Push("analytics", {{"kind", "event"}, {"name", "retried"}});
-  ASSERT_TRUE(queue.WaitUntilEmpty(5s));
-  EXPECT_EQ(calls, 3);
-  EXPECT_EQ(Collected(), (std::vector<std::string>{"analytics/event/retried"}));
+  for (const int status : {503, 408, 429, 404, 403}) {
+    SCOPED_TRACE(status);
+    const std::string name = "retried-" + std::to_string(status);
+    test_support::LoopbackServer flaky;
+    int calls = 0;
+    tools::services::CollectedEvents store(folder_ / (name + ".db"));
+    flaky.server().Post("/collect",
+                        [&](const httplib::Request& request, httplib::Response& response) {
+                          if (++calls < 3) {
+                            response.status = status;
+                            return;
+                          }
+                          tools::services::AnswerCollect(store, request.body);
+                        });
+    flaky.Start();
+    engine::LogCapture log;
+    EventQueueOptions options = Options(flaky.Url("/collect"));
+    options.file = folder_ / (name + "-queue.db");
+    EventQueue queue(options, main_.Post());
+    queue.Push("analytics", {{"kind", "event"}, {"name", name}});
+    ASSERT_TRUE(queue.WaitUntilEmpty(5s));
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(Collected(name + ".db"), (std::vector<std::string>{"analytics/event/" + name}));
+    EXPECT_EQ(queue.SetAsideCount(), 0);
+    main_.Drain();
+    EXPECT_EQ(Warnings(log, "answers HTTP " + std::to_string(status) + "; events stay queued"), 1);
+    EXPECT_EQ(Warnings(log, "takes events again"), 1);
+  }
+}
+
+// A record whose text is not JSON would make every batch it is in unreadable; it is set aside
+// without being sent and the others go
+TEST_F(EventQueueTest, ARecordThatCannotBeReadIsSetAsideAndTheOthersAreSent) {
+  {
+    EventQueue queue(Options(""), main_.Post());
+    for (int i = 0; i < 15; ++i) {
+      queue.Push("analytics", {{"kind", "event"}, {"name", "event_" + std::to_string(i)}});
+    }
+  }
+  Run("UPDATE queued_events SET record = '{not json' WHERE id = "
+      "(SELECT id FROM queued_events ORDER BY id LIMIT 1 OFFSET 6)");
+  const std::string url = StartCollector();
+  engine::LogCapture log;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    EventQueue queue(Options(url), main_.Post());
+    ASSERT_TRUE(queue.WaitUntilEmpty(5s));
+    EXPECT_EQ(Collected().size(), 14u);
+    EXPECT_EQ(queue.SetAsideCount(), 1);
+  }
   main_.Drain();
+  EXPECT_EQ(Warnings(log, "holds records that cannot be read"), 1);
+  EXPECT_EQ(Warnings(log, "collector"), 0) << "the collector took every batch it got";
+}
+
+// A collector that refuses a batch for a record in it gets the batch again in halves until the
+// record is alone; that record is set aside, every other one is taken once, and the log says
+// so once, never that the collector is unreachable
+TEST_F(EventQueueTest, ARecordTheCollectorRefusesIsFoundSetAsideAndNotSentAgain) {
+  for (const int status : {400, 422}) {
+    SCOPED_TRACE(status);
+    const std::string name = "refusing-" + std::to_string(status);
+    test_support::LoopbackServer refusing;
+    tools::services::CollectedEvents store(folder_ / (name + ".db"));
+    int refusals = 0;
+    refusing.server().Post("/collect",
+                           [&](const httplib::Request& request, httplib::Response& response) {
+                             if (request.body.find("poison") != std::string::npos) {
+                               ++refusals;
+                               response.status = status;
+                               response.set_content("no such kind", "text/plain");
+                               return;
+                             }
+                             tools::services::AnswerCollect(store, request.body);
+                           });
+    refusing.Start();
+    engine::LogCapture log;
+    EventQueueOptions options = Options(refusing.Url("/collect"));
+    options.file = folder_ / (name + "-queue.db");
+    std::vector<std::string> taken;
+    {
+      EventQueue queue(options, main_.Post());
+      // Held, so that all go in one batch
+      queue.SetSourceHeld("analytics", true);
+      for (int i = 0; i < 20; ++i) {
+        const std::string event = (i == 6 || i == 13 ? "poison_" : "event_") + std::to_string(i);
+        queue.Push("analytics", {{"kind", "event"}, {"name", event}});
+        if (i != 6 && i != 13) taken.push_back("analytics/event/" + event);
+      }
+      queue.SetSourceHeld("analytics", false);
+      ASSERT_TRUE(queue.WaitUntilEmpty(5s));
+      EXPECT_EQ(queue.SetAsideCount(), 2);
+    }
+    EXPECT_EQ(Collected(name + ".db"), taken);
+    const int refusedInTheRun = refusals;
+    EventQueue again(options, main_.Post());
+    ASSERT_TRUE(again.WaitUntilEmpty(5s));
+    EXPECT_EQ(refusals, refusedInTheRun) << "a set-aside record was sent again";
+    main_.Drain();
+    EXPECT_EQ(Warnings(log, "refused a record (HTTP " + std::to_string(status) + ": no such kind)"),
+              1);
+    EXPECT_EQ(Warnings(log, "unreachable"), 0);
+  }
 }
 
 // A collector that takes a batch and never answers holds the quit up for a moment only, however
