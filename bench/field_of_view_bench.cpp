@@ -13,6 +13,7 @@
 
 #include "actors/base_character.h"
 #include "actors/field_of_view/field_of_view.h"
+#include "engine/base/euler.h"
 #include "engine/base/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr float kRoom = 60.0f;
-constexpr float kDegToRad = 0.0174532924f;
 
 struct Slab {
   glm::vec3 center;
@@ -123,7 +123,7 @@ class RawBullet {
       const auto start = std::chrono::steady_clock::now();
       for (int repeat = 0; repeat < 20; ++repeat) {
         for (int i = 0; i <= 900; ++i) {
-          const float a = (yaw - 45.0f + 0.1f * static_cast<float>(i)) * kDegToRad;
+          const float a = (yaw - 45.0f + 0.1f * static_cast<float>(i)) * engine::kDegToRad;
           const btVector3 to = from + btVector3(std::sin(a), 0.0f, std::cos(a)) * radius;
           btCollisionWorld::ClosestRayResultCallback callback(from, to);
           world_.rayTest(from, to, callback);
@@ -216,7 +216,7 @@ void BM_GeneralRaycast901(benchmark::State& state) {
   const glm::vec3 origin{0.0f, 0.1f, 0.0f};
   for (auto _ : state) {
     for (int i = 0; i <= 900; ++i) {
-      const float a = (30.0f - 45.0f + 0.1f * static_cast<float>(i)) * kDegToRad;
+      const float a = (30.0f - 45.0f + 0.1f * static_cast<float>(i)) * engine::kDegToRad;
       benchmark::DoNotOptimize(physics.Raycast(origin, {std::sin(a), 0.0f, std::cos(a)}, radius,
                                                LayerMask(Layer::Wall)));
     }
@@ -236,7 +236,7 @@ void BM_FanQuery901(benchmark::State& state) {
   for (auto _ : state) {
     fan.Prepare(origin, radius, LayerMask(Layer::Wall));
     for (int i = 0; i <= 900; ++i) {
-      const float a = (30.0f - 45.0f + 0.1f * static_cast<float>(i)) * kDegToRad;
+      const float a = (30.0f - 45.0f + 0.1f * static_cast<float>(i)) * engine::kDegToRad;
       benchmark::DoNotOptimize(fan.Raycast({std::sin(a), 0.0f, std::cos(a)}, radius));
     }
   }

@@ -9,6 +9,7 @@
 
 #include "actors/base_character.h"
 #include "actors/i_hideable.h"
+#include "engine/base/euler.h"
 #include "engine/base/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/fan_query.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr float kDegToRad = 0.0174532924f;
-constexpr float kRadToDeg = 57.29578f;
 // The detection sphere stays this far inside the drawn cone
 constexpr float kDetectionInset = 0.5f;
 
@@ -51,7 +50,7 @@ glm::vec3 Normalized(glm::vec3 v) {
 float AngleBetween(glm::vec3 a, glm::vec3 b) {
   const float denominator = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
   if (denominator < 1e-15f) return 0.0f;
-  return std::acos(std::clamp(glm::dot(a, b) / denominator, -1.0f, 1.0f)) * kRadToDeg;
+  return std::acos(std::clamp(glm::dot(a, b) / denominator, -1.0f, 1.0f)) * engine::kRadToDeg;
 }
 
 // The nearest whole number, halves to even; a mesh needs at least one ray interval, the step
@@ -112,7 +111,7 @@ void FieldOfView::LateUpdate() {
 
 glm::vec3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) const {
   if (!angleIsGlobal) angleInDegrees += transform().eulerAngles().y;
-  const float radians = angleInDegrees * kDegToRad;
+  const float radians = angleInDegrees * engine::kDegToRad;
   return {std::sin(radians), 0.0f, std::cos(radians)};
 }
 

@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/base/euler.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_scene.h"
 
@@ -16,7 +17,6 @@ namespace engine {
 namespace {
 
 constexpr btScalar kTurn = 4;
-constexpr btScalar kDegToRad = 0.0174532924f;
 // Directions this close to a box corner, in the pseudo-angle below, get full tests...
 constexpr btScalar kCornerAngle = 1e-4f;
 // ...and so do those whose hit would land this close to one, whatever its distance
