@@ -17,18 +17,23 @@ void GameController::Start() {
 
 void GameController::RegisterStateScene() {
   auto& broker = engine::MessageBroker::Default();
-  // The subscriptions live as long as the application; a handle keeps a later scene's
-  // controller from being reached through a dead one
+  // Disposed when the controller goes; the handle also keeps a message published while it is
+  // being destroyed from reaching it
   engine::Ref<GameController> self(this);
-  broker.Subscribe<StateScene>([self](const StateScene& state) {
+  subscriptions_.push_back(broker.Subscribe<StateScene>([self](const StateScene& state) {
     if (!self) return;
     if (state == StateScene::GamePlay && self->Joystick) self->Joystick->SetEnabled(true);
-  });
-  broker.Subscribe<TypeGamePlay>([self](const TypeGamePlay& mode) {
+  }));
+  subscriptions_.push_back(broker.Subscribe<TypeGamePlay>([self](const TypeGamePlay& mode) {
     if (!self) return;
     if (mode == TypeGamePlay::Level) self->IsCanMove = true;
     if (mode == TypeGamePlay::Object) self->IsCanMove = false;
-  });
+  }));
+}
+
+void GameController::OnDestroy() {
+  for (engine::Subscription& subscription : subscriptions_) subscription.Dispose();
+  subscriptions_.clear();
 }
 
 void GameController::OnEnable() {

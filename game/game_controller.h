@@ -2,7 +2,10 @@
 // joystick that steers the crowd.
 #pragma once
 
+#include <vector>
+
 #include "core/singleton/singleton.h"
+#include "engine/base/message_broker.h"
 #include "engine/ui/virtual_joystick.h"
 
 class LevelController;
@@ -19,6 +22,7 @@ class GameController : public Orvane::Core::Runtime::Singleton::Singleton<GameCo
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
   void LoadLevel();
   // Adds `delta` to the level number, then loads
@@ -41,4 +45,6 @@ class GameController : public Orvane::Core::Runtime::Singleton::Singleton<GameCo
   void RegisterStateScene();
   void OnJoystickPointerDown() { IsJoystickMove = true; }
   void OnJoystickPointerUp() { IsJoystickMove = false; }
+
+  std::vector<engine::Subscription> subscriptions_;
 };

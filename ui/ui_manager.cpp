@@ -25,14 +25,20 @@ void UIManager::Start() {
 
 void UIManager::RegisterStateScene() {
   auto& broker = engine::MessageBroker::Default();
-  // Subscribed once for the application; the handle keeps a dead manager from being reached
+  // Disposed when the manager goes; the handle also keeps a message published while it is being
+  // destroyed from reaching it
   engine::Ref<UIManager> self(this);
-  broker.Subscribe<StateScene>([self](const StateScene& state) {
+  subscriptions_.push_back(broker.Subscribe<StateScene>([self](const StateScene& state) {
     if (self) self->OnStateScene(state);
-  });
-  broker.Subscribe<TypeGamePlay>([self](const TypeGamePlay& mode) {
+  }));
+  subscriptions_.push_back(broker.Subscribe<TypeGamePlay>([self](const TypeGamePlay& mode) {
     if (self) self->OnTypeGamePlay(mode);
-  });
+  }));
+}
+
+void UIManager::OnDestroy() {
+  for (engine::Subscription& subscription : subscriptions_) subscription.Dispose();
+  subscriptions_.clear();
 }
 
 void UIManager::OnStateScene(StateScene state) {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "core/singleton/singleton.h"
+#include "engine/base/message_broker.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_view.h"
 #include "game/game_enums.h"
@@ -26,6 +28,7 @@ class UIManager : public Orvane::Core::Runtime::Singleton::Singleton<UIManager> 
   engine::Ref<::BarRoom> BarRoom;
 
   void Start() override;
+  void OnDestroy() override;
   void SetShowMainUI(bool show);
   void SetShowGameOver(bool show);
   void ShowButtons(bool) {}
@@ -57,4 +60,5 @@ class UIManager : public Orvane::Core::Runtime::Singleton::Singleton<UIManager> 
   void AfterResultDelay(std::function<void(UIManager&)> show);
 
   engine::Ref<engine::UIView> background;
+  std::vector<engine::Subscription> subscriptions_;
 };

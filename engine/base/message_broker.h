@@ -66,8 +66,10 @@ class MessageBroker {
     }
   }
 
+  // Kept, for the subscriber to dispose when it goes: a dropped token leaves the handler subscribed
+  // for good
   template <class T>
-  Subscription Subscribe(std::function<void(const T&)> handler) {
+  [[nodiscard]] Subscription Subscribe(std::function<void(const T&)> handler) {
     if (!handler) return {};
     return Add(typeid(T),
                std::make_shared<const std::function<void(const T&)>>(std::move(handler)));

@@ -35,12 +35,12 @@ class GameFlowTest : public GameWorldTest {
   // Loads the game scene and runs its first frame, recording the scene-state messages
   void StartGame(std::optional<int> level = std::nullopt) {
     auto& broker = engine::MessageBroker::Default();
-    broker.Subscribe<StateScene>([this](const StateScene& s) {
+    subscriptions.push_back(broker.Subscribe<StateScene>([this](const StateScene& s) {
       messages.push_back(s == StateScene::Main ? "Main" : "GamePlay");
-    });
-    broker.Subscribe<TypeGamePlay>([this](const TypeGamePlay& t) {
+    }));
+    subscriptions.push_back(broker.Subscribe<TypeGamePlay>([this](const TypeGamePlay& t) {
       messages.push_back(t == TypeGamePlay::Level ? "Level" : "Object");
-    });
+    }));
     if (!world_) MakeWorld();
     ASSERT_TRUE(world_->scenes().LoadScene(SceneIndex::Main));
     if (level) GameManager::Instance()->PlayerProfile->ResourceProfile.Level = *level;
@@ -55,6 +55,7 @@ class GameFlowTest : public GameWorldTest {
   }
 
   std::vector<std::string> messages;
+  std::vector<engine::Subscription> subscriptions;
 };
 
 TEST_F(GameFlowTest, FirstStartShowsLevelOneAndPlaysTheFirstTemplate) {

@@ -45,8 +45,8 @@ TEST_F(MessageBrokerTest, DeliversOnlyToSubscribersOfExactlyTheType) {
   Record("phase");
   int alarms = 0;
   int bases = 0;
-  broker.Subscribe<Alarm>([&](const Alarm&) { ++alarms; });
-  broker.Subscribe<Base>([&](const Base&) { ++bases; });
+  Subscription alarm = broker.Subscribe<Alarm>([&](const Alarm&) { ++alarms; });
+  Subscription base = broker.Subscribe<Base>([&](const Base&) { ++bases; });
 
   broker.Publish(Alarm::Raised);
   broker.Publish(Derived{});
@@ -65,7 +65,7 @@ TEST_F(MessageBrokerTest, PublishingWithoutSubscribersDoesNothing) {
 
 TEST_F(MessageBrokerTest, SubscriberAddedDuringPublishGetsOnlyTheNextMessage) {
   std::vector<Subscription> late;
-  broker.Subscribe<Phase>([&](const Phase&) {
+  Subscription adder = broker.Subscribe<Phase>([&](const Phase&) {
     if (late.empty()) late.push_back(Record("late"));
   });
   broker.Publish(Phase::Intro);
@@ -76,7 +76,7 @@ TEST_F(MessageBrokerTest, SubscriberAddedDuringPublishGetsOnlyTheNextMessage) {
 
 TEST_F(MessageBrokerTest, SubscriberDisposedDuringPublishStillGetsTheCurrentMessage) {
   Subscription victim;
-  broker.Subscribe<Phase>([&](const Phase&) { victim.Dispose(); });
+  Subscription disposer = broker.Subscribe<Phase>([&](const Phase&) { victim.Dispose(); });
   victim = Record("victim");
   broker.Publish(Phase::Intro);
   broker.Publish(Phase::Play);
@@ -123,7 +123,7 @@ TEST(MessageBrokerDefaultTest, IsOneSharedInstance) {
   MessageBroker& broker = MessageBroker::Default();
   EXPECT_EQ(&broker, &MessageBroker::Default());
   int raised = 0;
-  broker.Subscribe<Alarm>([&](const Alarm&) { ++raised; });
+  Subscription alarm = broker.Subscribe<Alarm>([&](const Alarm&) { ++raised; });
   MessageBroker::Default().Publish(Alarm::Raised);
   broker.Clear();
   MessageBroker::Default().Publish(Alarm::Raised);
