@@ -7,6 +7,7 @@
 #include <cmath>
 #include <thread>
 
+#include "actors/motions/game_motions.h"
 #include "app/level_file.h"
 #include "app/script.h"
 #include "app/state_dump.h"
@@ -60,6 +61,7 @@ bool GameRunner::Start() {
   UseRenderer(&nullRenderer_);
   input_ = std::make_unique<engine::InputRouter>(*world_);
   RegisterGameTypes(world_->types());
+  RegisterGameMotions(world_->motions());
 
   if (!options_.eventsFile.empty() && !world_->events().Open(options_.eventsFile)) return false;
   recorder_ = std::make_unique<EventRecorder>(world_->events());

@@ -7,6 +7,7 @@
 #include "actors/crewmate_handler.h"
 #include "actors/crowd_controller.h"
 #include "actors/level_controller.h"
+#include "actors/motions/game_motions.h"
 #include "engine/base/log.h"
 #include "engine/base/message_broker.h"
 #include "engine/scene/template.h"
@@ -46,6 +47,7 @@ void BM_SteeredCrowdFrame(benchmark::State& state) {
   const int followers = static_cast<int>(state.range(0));
   engine::World world({CREW_ESCAPE_CONTENT_DIR, {}});
   RegisterGameTypes(world.types());
+  RegisterGameMotions(world.motions());
   engine::VirtualJoystick* joystick = &PlaySteeredCrowd(world, CrowdLevel(followers), "CrowdLevel");
   float angle = 0.0f;
   for (auto _ : state) {

@@ -13,6 +13,7 @@
 
 #include "actors/base_character.h"
 #include "actors/field_of_view/field_of_view.h"
+#include "actors/motions/game_motions.h"
 #include "engine/base/euler.h"
 #include "engine/base/log.h"
 #include "engine/physics/box_collider.h"
@@ -64,6 +65,7 @@ class Level {
  public:
   Level() : world_(engine::WorldSettings{CREW_ESCAPE_CONTENT_DIR, {}}) {
     RegisterGameTypes(world_.types());
+    RegisterGameMotions(world_.motions());
     engine::Log::SetConsoleEnabled(false);
     for (const Slab& slab : LevelWalls()) {
       auto& wall = world_.CreateGameObject("Wall");

@@ -21,6 +21,7 @@
 #include "actors/crewmate_handler.h"
 #include "actors/crowd_controller.h"
 #include "actors/level_controller.h"
+#include "actors/motions/game_motions.h"
 #include "engine/base/log.h"
 #include "engine/base/message_broker.h"
 #include "engine/scene/template.h"
@@ -105,6 +106,7 @@ std::optional<FrameTimes> PlayHeavyLevel(int crewmates, int imposters, std::stri
   engine::MessageBroker::Default().Clear();
   engine::World world({CREW_ESCAPE_CONTENT_DIR, {}});
   RegisterGameTypes(world.types());
+  RegisterGameMotions(world.motions());
   engine::VirtualJoystick* joystick =
       &PlaySteeredCrowd(world, HeavyLevel(crewmates, imposters), "HeavyLevel");
   float angle = 0.0f;

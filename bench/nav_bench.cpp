@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/motions/game_motions.h"
 #include "engine/base/log.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/physics/box_collider.h"
@@ -31,6 +32,7 @@ Bench ShippedLevel(const std::string& name) {
   engine::Log::SetConsoleEnabled(false);
   Bench bench{std::make_unique<engine::World>(engine::WorldSettings{CREW_ESCAPE_CONTENT_DIR, {}})};
   RegisterGameTypes(bench.world->types());
+  RegisterGameMotions(bench.world->motions());
   auto* level = bench.world->Instantiate(*bench.world->resources().Load<engine::Template>(name));
   bench.surface = &level->AddComponent<engine::NavMeshSurface>();
   return bench;

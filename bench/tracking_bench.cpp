@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "actors/motions/game_motions.h"
 #include "engine/world.h"
 #include "game/register_types.h"
 #include "sdk/services.h"
@@ -20,6 +21,7 @@ void BM_TrackEventThreeParameters(benchmark::State& state) {
                       ("crew-escape-tracking-bench-" + std::to_string(::getpid()));
   engine::World world(engine::WorldSettings{CREW_ESCAPE_CONTENT_DIR, {}});
   RegisterGameTypes(world.types());
+  RegisterGameMotions(world.motions());
   sdk::ServicesSettings settings;
   settings.dataDir = folder;
   settings.socialAppId = "crew-escape";

@@ -34,7 +34,10 @@ World::World(WorldSettings settings) : ObjectWorld(*this, std::move(settings)) {
   types_.Register<SpriteRenderer>("SpriteRenderer");
   RegisterUiTypes(types_);
   types_.Register<Animator>("Animator");
-  types_.Register<AnimatorController>("AnimatorController");
+  types_.Register<AnimatorController>("AnimatorController",
+                                      [this](AnimatorController& controller, FieldReader& reader) {
+                                        RequireMotions(controller, motions_, reader);
+                                      });
   types_.Register<VirtualJoystick>("VirtualJoystick");
   RegisterRenderingTypes(types_, resources_);
   RegisterNavTypes(types_);
@@ -47,6 +50,7 @@ World::World(WorldSettings settings) : ObjectWorld(*this, std::move(settings)) {
   SetService(&keyboard_);
   SetService(&audio_);
   SetService(&pointer_);
+  SetService(&motions_);
   if (resources_.Exists("PhysicsLayers")) {
     if (auto* layers = resources_.Load<PhysicsLayers>("PhysicsLayers")) {
       for (size_t i = 0; i < layers->ignoreCollisions.size(); ++i) {

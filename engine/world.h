@@ -4,6 +4,7 @@
 // routines, pending destructions, and forgets the frame's key and pointer presses.
 #pragma once
 
+#include "engine/anim/motion_library.h"
 #include "engine/anim/tween_manager.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/physics_world.h"
@@ -25,6 +26,8 @@ class World : public ObjectWorld {
   Keyboard& keyboard() { return keyboard_; }
   AudioSystem& audio() { return audio_; }
   Pointer& pointer() { return pointer_; }
+  // The motions animation clips may name; the game adds its own before its content loads
+  MotionLibrary& motions() { return motions_; }
   // Draws each frame after the late updates; null draws nothing. The world does not own it.
   void SetRenderer(Renderer* renderer);
   Renderer* renderer() const { return renderer_; }
@@ -41,6 +44,7 @@ class World : public ObjectWorld {
   Keyboard keyboard_;
   AudioSystem audio_{time_};
   Pointer pointer_;
+  MotionLibrary motions_;
   Renderer* renderer_ = nullptr;
 };
 

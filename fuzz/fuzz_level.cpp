@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "actors/motions/game_motions.h"
 #include "app/level_file.h"
 #include "engine/base/log.h"
 #include "engine/nav/nav_mesh_surface.h"
@@ -38,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.contentDir = CREW_ESCAPE_CONTENT_DIR;
   engine::World world(settings);
   RegisterGameTypes(world.types());
+  RegisterGameMotions(world.motions());
   engine::Template* level = app::LoadLevelFile(world, LevelPath());
   if (!level || !app::CheckLevelTemplate(world, *level)) return 0;
   engine::GameObject* root = world.Instantiate(*level);

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/anim/motion_library.h"
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/scene/describe.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/object_world.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -230,11 +232,14 @@ float Animator::Phase(const AnimationClip& clip) const {
 void Animator::Pose(const AnimationClip* clip) {
   Transform& target = model ? *model : transform();
   MotionPose pose;
-  if (clip && clip->motion == ClipMotion::Move) {
+  if (clip && clip->motion == kMoveMotion) {
     // A Move clip without length holds its end pose
     pose = MoveBetween(clip->from, clip->to, clip->length > 0.0f ? Phase(*clip) : 1.0f);
-  } else if (clip && clip->length > 0.0f) {
-    pose = PoseAt(clip->motion, Phase(*clip), restRotation_);
+  } else if (clip && clip->length > 0.0f && !clip->motion.empty()) {
+    const MotionLibrary* motions = objectWorld().service<MotionLibrary>();
+    if (MotionFunction motion = motions ? motions->Find(clip->motion) : nullptr) {
+      pose = motion(Phase(*clip), restRotation_);
+    }
   }
   target.SetLocalPosition(restPosition_ + pose.offset);
   target.SetLocalRotation(restRotation_ * pose.turn);

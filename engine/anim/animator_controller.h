@@ -1,6 +1,7 @@
 // The state graph of an animation controller: parameters, states with their clips, and the
 // transitions between them. Clips carry events that call a named operation on the components of
-// the animated object; their motion is procedural (the models are built from primitives).
+// the animated object; their motion is a pose function the world's motion library names, or
+// Move's blend between two poses the clip authors (the models are built from primitives).
 #pragma once
 
 #include <string>
@@ -48,7 +49,8 @@ struct AnimationClip {
   std::string name;
   float length = 1.0f;
   bool loop = true;
-  ClipMotion motion = ClipMotion::None;
+  // Move, a motion of the world's motion library, or empty: the model stays at rest
+  std::string motion;
   std::vector<AnimationEvent> events;
   // The poses a Move clip blends between
   ClipPose from;

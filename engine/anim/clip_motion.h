@@ -1,39 +1,18 @@
-// The procedural poses of animation clips: the models are built from primitives, so each clip
-// names a motion that moves its model away from the rest pose over the clip.
+// The poses of animation clips: the models are built from primitives, so each clip names a motion
+// that moves its model away from the rest pose over the clip. The engine's own is Move, which
+// blends between two poses the clip authors; the others are named functions of a world's motion
+// library (motion_library.h).
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <string_view>
 
 namespace engine {
 
-// Idle breathes, Run waddles, Attack nods a bare-handed blow and Die falls back. Lunge is an
-// imposter's strike; Smash, Slash, Stab and Recoil are the weapon attacks (hammer, blade, knife,
-// firearm), each landing its blow half-way. Hover and TakeOff move a vehicle: a slow float, and
-// a climb that leaves the screen. Move blends between the clip's two authored poses (a plate
-// sinking, spikes rising). SlideOpen and SinkOpen open a door: its leaf slides aside along
-// its own x by a door's width, or sinks into the floor. Panic hops from foot to foot, Tremble
-// shivers in place, and Tumble turns head over heels while spinning, as a body thrown into space.
-enum class ClipMotion {
-  None = 0,
-  Idle = 1,
-  Run = 2,
-  Attack = 3,
-  Die = 4,
-  Lunge = 5,
-  Hover = 6,
-  TakeOff = 7,
-  Smash = 8,
-  Slash = 9,
-  Stab = 10,
-  Recoil = 11,
-  Move = 12,
-  SlideOpen = 13,
-  SinkOpen = 14,
-  Panic = 15,
-  Tremble = 16,
-  Tumble = 17,
-};
+// The clip motion that blends between the clip's `from` and `to` poses: a part that sinks into the
+// floor, rises out of it or slides aside
+inline constexpr std::string_view kMoveMotion = "Move";
 
 // An authored pose of a Move clip, relative to the model's rest pose
 struct ClipPose {
@@ -56,9 +35,9 @@ struct MotionPose {
   glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
-// The pose at `phase` (0 to 1 over the clip) of a model resting at `rest`
-MotionPose PoseAt(ClipMotion motion, float phase, const glm::quat& rest);
-// A Move clip's pose at `phase`: `from` at 0, `to` at 1, eased at both ends
+// 0 until `phase` reaches `from`, 1 from `to` on, eased at both ends between
+float Ramp(float phase, float from, float to);
+// A Move clip's pose at `phase` (0 to 1 over the clip): `from` at 0, `to` at 1, eased at both ends
 MotionPose MoveBetween(const ClipPose& from, const ClipPose& to, float phase);
 
 }  // namespace engine

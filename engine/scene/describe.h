@@ -1,5 +1,5 @@
 // How an error line names what it is about, so that a designer finds the file and the object:
-// "content/levels/Level7.json: Level7/Door1/Panel (OpenDoorTrigger)". Objects made by code have
+// "content/levels/Level7.json: Level7/Gate/Beam (LineRenderer)". Objects made by code have
 // no file and give their path alone; an asset gives its file and its name.
 #pragma once
 

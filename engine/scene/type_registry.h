@@ -38,22 +38,24 @@ class TypeRegistry {
     MessageTable messages;
   };
 
+  // `check` runs on each T read from content, after its fields: for what its fields alone cannot
+  // tell, as names that only the world knows; it reports through the reader
   template <class T>
-  void Register(std::string name) {
+  void Register(std::string name, std::function<void(T&, FieldReader&)> check = {}) {
     static_assert(std::is_base_of_v<Component, T> || std::is_base_of_v<Asset, T>,
                   "content can only name component and asset types");
     Entry entry;
     entry.name = name;
     entry.create = [] { return std::make_unique<T>(); };
+    entry.read = [check = std::move(check)](Object& object, FieldReader& reader) {
+      if constexpr (HasFields<T>) static_cast<T&>(object).Reflect(reader);
+      if (check) check(static_cast<T&>(object), reader);
+    };
     if constexpr (HasFields<T>) {
-      entry.read = [](Object& object, FieldReader& reader) {
-        static_cast<T&>(object).Reflect(reader);
-      };
       entry.write = [](const Object& object, FieldWriter& writer) {
         const_cast<T&>(static_cast<const T&>(object)).Reflect(writer);
       };
     } else {
-      entry.read = [](Object&, FieldReader&) {};
       entry.write = [](const Object&, FieldWriter&) {};
     }
     entry.isAsset = std::is_base_of_v<Asset, T>;

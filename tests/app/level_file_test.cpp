@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "actors/motions/game_motions.h"
 #include "engine/base/log.h"
 #include "engine/scene/template.h"
 #include "engine/world.h"
@@ -49,6 +50,7 @@ TEST(LevelFileTest, ALevelOfMoreCharactersThanTheLimitIsRefusedNamingTheFileAndT
     settings.contentDir = CREW_ESCAPE_CONTENT_DIR;
     engine::World world(settings);
     RegisterGameTypes(world.types());
+    RegisterGameMotions(world.motions());
     engine::LogCapture log;
     engine::Template* level = app::LoadLevelFile(world, file);
     ASSERT_NE(level, nullptr);

@@ -1,8 +1,9 @@
 // Doors: which mini-game each kind opens, who may open one, what opening does to the door, the
-// crowd frozen meanwhile, and doors whose parts are missing.
+// crowd frozen meanwhile, doors whose parts are missing, and how their leaves open.
 #include <gtest/gtest.h>
 
 #include "door_fixture.h"
+#include "engine/anim/animator.h"
 #include "engine/base/log.h"
 
 namespace {
@@ -141,6 +142,51 @@ TEST_F(DoorTest, ALevelLoadedUnderAnOpenMiniGameClosesItWithoutCallingTheOldDoor
   EXPECT_FALSE(Reader().gameObject().activeSelf());
   controller_->Completed();
   EXPECT_EQ(Events(), (std::vector<std::string>{"minigame_opened swipe"}));
+}
+
+// A door's leaf slides aside by its width along the door's x, a security door's shutter sinks by
+// its height, each eased at both ends: the Open clips of their controllers, by the clip's phase
+TEST(DoorLeafTest, TheOpenClipSlidesTheLeafOrSinksTheShutterClearOfThePassage) {
+  struct Row {
+    float phase;
+    float slide;
+    float sink;
+  };
+  const Row rows[] = {{0.0f, 0.0f, 0.0f},   {0.25f, 0.375f, -0.359375f},
+                      {0.5f, 1.2f, -1.15f}, {0.75f, 2.025f, -1.940625f},
+                      {1.0f, 2.4f, -2.3f},  {1.5f, 2.4f, -2.3f}};
+  struct Kind {
+    const char* controller;
+    float length;
+    bool slides;
+  };
+  engine::World world{engine::WorldSettings{CREW_ESCAPE_CONTENT_DIR, {}}};
+  for (const Kind& kind :
+       {Kind{"DoorAnimator", 0.8f, true}, Kind{"SecurityDoorAnimator", 1.0f, false}}) {
+    SCOPED_TRACE(kind.controller);
+    engine::GameObject& door = world.CreateGameObject("Door");
+    door.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    engine::GameObject& leaf = world.CreateGameObject("Leaf", &door.transform());
+    auto& animator = door.AddComponent<engine::Animator>();
+    animator.controller = world.resources().Load<engine::AnimatorController>(kind.controller);
+    ASSERT_NE(animator.controller, nullptr);
+    animator.model = &leaf.transform();
+    animator.Awake();
+    animator.SetTrigger("Open");
+    animator.Advance(0.0f);
+    ASSERT_EQ(animator.CurrentStateName(), "Open");
+    float played = 0.0f;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.phase);
+      animator.Advance(row.phase * kind.length - played);
+      played = row.phase * kind.length;
+      const glm::vec3 expected =
+          kind.slides ? glm::vec3(row.slide, 0, 0) : glm::vec3(0, row.sink, 0);
+      const glm::vec3 at = leaf.transform().localPosition();
+      for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(at[axis], expected[axis], 1e-5f) << axis;
+      EXPECT_EQ(leaf.transform().localRotation(), glm::quat(1, 0, 0, 0)) << "never turns";
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "actors/level_controller.h"
+#include "actors/motions/game_motions.h"
 #include "core/events/event_manager.h"
 #include "engine/base/message_broker.h"
 #include "engine/world.h"
@@ -31,6 +32,7 @@ class GameWorldTest : public ::testing::Test {
     world_ =
         std::make_unique<engine::World>(engine::WorldSettings{CREW_ESCAPE_CONTENT_DIR, dataDir});
     RegisterGameTypes(world_->types());
+    RegisterGameMotions(world_->motions());
     return *world_;
   }
 

@@ -37,6 +37,15 @@ class EventSink : public Component {
   }
 };
 
+// A motion of the world's library: reaches one unit along the model's facing and leans it a
+// quarter turn forward over the clip
+MotionPose Reach(float phase, const glm::quat& rest) {
+  MotionPose pose;
+  pose.offset = rest * glm::vec3(0.0f, 0.0f, phase);
+  pose.turn = glm::angleAxis(glm::radians(90.0f * phase), glm::vec3(1, 0, 0));
+  return pose;
+}
+
 AnimationClip Clip(std::string name, float length, bool loop,
                    std::vector<AnimationEvent> events = {}) {
   AnimationClip clip;
@@ -51,6 +60,7 @@ class AnimatorTest : public ::testing::Test {
  protected:
   AnimatorTest() {
     world_.types().Register<EventSink>("EventSink");
+    world_.motions().Add("Reach", &Reach);
     controller_.parameters = {{"Move", AnimatorParameterType::Bool, 0.0f},
                               {"Attack", AnimatorParameterType::Trigger, 0.0f},
                               {"value_weapon", AnimatorParameterType::Float, 0.0f}};
@@ -63,9 +73,14 @@ class AnimatorTest : public ::testing::Test {
          Clip("hammer", 1.2f, false, {{0.0f, "OnStart"}, {0.9f, "OnBlow"}})},
         "value_weapon",
         10.0f};
-    AnimatorState lunge{"Lunge", 1.0f, {Clip("lunge", 1.0f, false)}, "", 10.0f};
-    lunge.clips.front().motion = ClipMotion::Lunge;
-    controller_.states = {idle, run, attack, lunge};
+    AnimatorState reach{"Reach",
+                        1.0f,
+                        {Clip("reach", 1.0f, false), Clip("stray", 1.0f, false)},
+                        "value_weapon",
+                        10.0f};
+    reach.clips[0].motion = "Reach";
+    reach.clips[1].motion = "Stray";
+    controller_.states = {idle, run, attack, reach};
     controller_.defaultState = "Idle";
     controller_.transitions = {
         {"", "Attack", {{"Attack", ConditionMode::If, 0.0f}}, false, 1.0f},
@@ -148,52 +163,38 @@ TEST_F(AnimatorTest, WhatAComponentThatWokeFirstSetOrPlayedStandsWhenTheAnimator
   EXPECT_EQ(sleeper.CurrentStateName(), "Idle") << "a later wake starts over";
 }
 
-TEST_F(AnimatorTest, ALungeLeansInAlongTheModelsFacingThenSnapsBackFaster) {
+TEST_F(AnimatorTest, ALibraryMotionMovesTheModelAwayFromItsRestPoseByName) {
   Transform& model = animator_->transform();
+  const glm::vec3 home{1.0f, 0.0f, 2.0f};
   const glm::quat rest = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
-  model.SetLocalPosition({1.0f, 0.0f, 2.0f});
+  model.SetLocalPosition(home);
   model.SetLocalRotation(rest);
   // The rest pose is taken when the animator wakes
   animator_->Awake();
-  animator_->Play("Lunge");
+  animator_->Play("Reach");
   const glm::vec3 facing = rest * glm::vec3(0, 0, 1);
-  struct Sample {
-    float reach;
-    float tilt;
-  };
-  std::vector<Sample> samples;
-  for (int frame = 0; frame <= 20; ++frame) {
-    if (frame > 0) animator_->Advance(0.05f);
-    const glm::vec3 offset = model.localPosition() - glm::vec3(1.0f, 0.0f, 2.0f);
-    EXPECT_NEAR(glm::length(offset - facing * glm::dot(offset, facing)), 0.0f, 1e-5f)
-        << "reaches straight ahead, frame " << frame;
+  float played = 0.0f;
+  // The clip lasts a second: its phase is the time played
+  for (float phase : {0.0f, 0.25f, 0.5f, 1.0f}) {
+    SCOPED_TRACE(phase);
+    animator_->Advance(phase - played);
+    played = phase;
+    EXPECT_NEAR(glm::length(model.localPosition() - (home + facing * phase)), 0.0f, 1e-5f)
+        << "the offset is added to the rest position";
     const glm::vec3 up = model.localRotation() * glm::vec3(0, 1, 0);
-    samples.push_back({glm::dot(offset, facing), glm::dot(up, facing)});
+    EXPECT_NEAR(glm::dot(up, facing), std::sin(glm::radians(90.0f * phase)), 1e-5f)
+        << "the turn comes after the rest rotation: a lean forward, not sideways";
   }
-  // Peak at the blow, three quarters in
-  size_t peak = 0;
-  for (size_t i = 0; i < samples.size(); ++i) {
-    if (samples[i].reach > samples[peak].reach) peak = i;
-  }
-  EXPECT_EQ(peak, 15u);
-  EXPECT_GT(samples[peak].reach, 0.3f);
-  EXPECT_GT(samples[peak].tilt, 0.4f) << "leans forward, not back";
-  for (size_t i = 1; i < samples.size(); ++i) {
-    if (i <= peak) {
-      EXPECT_GT(samples[i].reach, samples[i - 1].reach) << "still leaning in at " << i;
-    } else {
-      EXPECT_LT(samples[i].reach, samples[i - 1].reach) << "snapping back at " << i;
-    }
-  }
-  EXPECT_GT(samples[peak].reach - samples[peak + 1].reach,
-            samples[peak - 1].reach - samples[peak - 2].reach)
-      << "the way back is quicker than the way in";
-  EXPECT_NEAR(samples.front().reach, 0.0f, 1e-5f);
-  EXPECT_NEAR(samples.back().reach, 0.0f, 1e-5f) << "upright and home at the end";
-  EXPECT_NEAR(samples.back().tilt, 0.0f, 1e-5f);
   animator_->Advance(0.5f);
-  EXPECT_NEAR(glm::length(model.localPosition() - glm::vec3(1.0f, 0.0f, 2.0f)), 0.0f, 1e-5f)
-      << "a finished lunge stays at rest";
+  EXPECT_NEAR(glm::length(model.localPosition() - (home + facing)), 0.0f, 1e-5f)
+      << "a finished clip holds its last pose";
+
+  animator_->SetFloat("value_weapon", 0.1f);
+  animator_->Play("Reach");
+  animator_->Advance(0.5f);
+  EXPECT_NEAR(glm::length(model.localPosition() - home), 0.0f, 1e-5f)
+      << "a motion the library lacks holds the rest pose";
+  EXPECT_NEAR(std::abs(glm::dot(model.localRotation(), rest)), 1.0f, 1e-6f);
 }
 
 TEST_F(AnimatorTest, UnknownParametersAndStatesAreReported) {
@@ -238,7 +239,7 @@ class PlateAnimatorTest : public ::testing::Test {
   static AnimationClip Move(std::string name, float length, glm::vec3 from, glm::vec3 to,
                             std::string atEnd) {
     AnimationClip clip = Clip(std::move(name), length, false, {{0.0f, std::move(atEnd), true}});
-    clip.motion = ClipMotion::Move;
+    clip.motion = "Move";
     clip.from.offset = from;
     clip.to.offset = to;
     return clip;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/motions/game_motions.h"
 #include "core/events/event_delegate.h"
 #include "core/events/event_manager.h"
 #include "engine/world.h"
@@ -60,6 +61,7 @@ class AdsTest : public ::testing::Test {
     Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
     Orvane::Ads::WallClock::Install(&clock_);
     RegisterGameTypes(world_.types());
+    RegisterGameMotions(world_.motions());
   }
   ~AdsTest() override { Orvane::Ads::WallClock::Install(nullptr); }
 
