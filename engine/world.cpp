@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/card/mixer_card.h"
 #include "engine/nav/nav_types.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
@@ -25,7 +26,8 @@
 
 namespace engine {
 
-World::World(WorldSettings settings) : ObjectWorld(*this, std::move(settings)) {
+World::World(WorldSettings settings)
+    : ObjectWorld(*this, std::move(settings)), audio_(time_, &MixerCard::Open) {
   types_.Register<PhysicsLayers>("PhysicsLayers");
   types_.Register<Material>("Material");
   types_.Register<AudioClip>("AudioClip");

@@ -42,7 +42,7 @@ class World : public ObjectWorld {
   TweenManager tweens_;
   PhysicsWorld physics_;
   Keyboard keyboard_;
-  AudioSystem audio_{time_};
+  AudioSystem audio_;
   Pointer pointer_;
   MotionLibrary motions_;
   Renderer* renderer_ = nullptr;

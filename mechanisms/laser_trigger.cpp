@@ -6,13 +6,11 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/world.h"
-#include "mechanisms/plate_contact.h"
 #include "mechanisms/wiring_check.h"
 
 void LaserTrigger::Start() {
   WiringCheck wiring(*this);
-  wiring.RequireTriggerVolume();
-  wiring.Require(static_cast<bool>(AnimController), "no AnimController, so it cannot be pressed");
+  RequirePlateWiring(wiring);
   wiring.Require(static_cast<bool>(MeshButton), "no MeshButton, so its tint cannot show");
   wiring.Require(!Doors.empty(), "no gates in Doors");
   wiring.RequireAll(Doors, "a missing gate in Doors");
@@ -21,16 +19,8 @@ void LaserTrigger::Start() {
   UpdateState();
 }
 
-void LaserTrigger::OnTriggerEnter(engine::Collider& other) {
-  if (!PressesPlate(other) || !AnimController) return;
-  AnimController->SetTrigger("Down");
-  engine::Log::Info(fmt::format("{0} Down", other.gameObject().GetInstanceID()));
-}
-
-void LaserTrigger::OnTriggerExit(engine::Collider& other) {
-  if (!PressesPlate(other) || !AnimController) return;
-  AnimController->SetTrigger("Up");
-  engine::Log::Info("Up");
+void LaserTrigger::LogContact(const engine::Collider& by, bool pressed) {
+  engine::Log::Info(pressed ? fmt::format("{0} Down", by.gameObject().GetInstanceID()) : "Up");
 }
 
 void LaserTrigger::EventEndStateUp() {

@@ -5,22 +5,17 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
-#include "engine/anim/animator.h"
-#include "engine/render/mesh_renderer.h"
 #include "mechanisms/door_laser.h"
+#include "mechanisms/pressure_plate.h"
 
-class LaserTrigger : public engine::Component {
+class LaserTrigger : public PressurePlate {
  public:
   bool IsEnable = false;
   glm::vec4 ColorEnable{1.0f, 0.2f, 0.2f, 1.0f};
   glm::vec4 ColorDisable{0.3f, 0.9f, 0.4f, 1.0f};
-  engine::Ref<engine::MeshRenderer> MeshButton;
-  engine::Ref<engine::Animator> AnimController;
   std::vector<engine::Ref<DoorLaser>> Doors;
 
   void Start() override;
-  void OnTriggerEnter(engine::Collider& other) override;
-  void OnTriggerExit(engine::Collider& other) override;
   // Animation events at the ends of the plate's "Up" and "Down" animations
   void EventEndStateUp();
   void EventEndStateDown();
@@ -30,14 +25,14 @@ class LaserTrigger : public engine::Component {
     v("IsEnable", IsEnable);
     v("ColorEnable", ColorEnable);
     v("ColorDisable", ColorDisable);
-    v("MeshButton", MeshButton);
-    v("AnimController", AnimController);
+    PressurePlate::Reflect(v);
     v("Doors", Doors);
     v.Message("EventEndStateUp", &LaserTrigger::EventEndStateUp);
     v.Message("EventEndStateDown", &LaserTrigger::EventEndStateDown);
   }
 
  private:
+  void LogContact(const engine::Collider& by, bool pressed) override;
   void UpdateState();
 
   engine::Material* MatButton = nullptr;

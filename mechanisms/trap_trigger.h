@@ -4,32 +4,27 @@
 
 #include <vector>
 
-#include "engine/anim/animator.h"
-#include "engine/render/mesh_renderer.h"
+#include "mechanisms/pressure_plate.h"
 #include "mechanisms/trap_object.h"
 
-class TrapTrigger : public engine::Component {
+class TrapTrigger : public PressurePlate {
  public:
-  engine::Ref<engine::MeshRenderer> MeshButton;
-  engine::Ref<engine::Animator> AnimController;
   std::vector<engine::Ref<TrapObject>> ListTrapObject;
 
   void Start() override;
-  void OnTriggerEnter(engine::Collider& other) override;
-  void OnTriggerExit(engine::Collider& other) override;
   // Animation events at the ends of the plate's rising and sinking animations
   void EventEndStateUp();
   void EventEndStateDown();
 
   template <class V>
   void Reflect(V& v) {
-    v("MeshButton", MeshButton);
-    v("AnimController", AnimController);
+    PressurePlate::Reflect(v);
     v("ListTrapObject", ListTrapObject);
     v.Message("EventEndStateUp", &TrapTrigger::EventEndStateUp);
     v.Message("EventEndStateDown", &TrapTrigger::EventEndStateDown);
   }
 
  private:
+  void LogContact(const engine::Collider& by, bool pressed) override;
   void UpdateState();
 };

@@ -2,11 +2,7 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-
-}  // namespace
+#include "engine/base/euler.h"
 
 const std::vector<glm::vec3>& SweepDirections::Turned(float first, float span, int intervals,
                                                       float heading) {
@@ -16,12 +12,12 @@ const std::vector<glm::vec3>& SweepDirections::Turned(float first, float span, i
     intervals_ = intervals;
     unturned_.resize(static_cast<size_t>(intervals) + 1);
     for (int i = 0; i <= intervals; ++i) {
-      const double yaw =
-          (static_cast<double>(first) + static_cast<double>(span) * i / intervals) * kRadiansPerDegree;
+      const double yaw = (static_cast<double>(first) + static_cast<double>(span) * i / intervals) *
+                         engine::kDegToRad;
       unturned_[i] = {static_cast<float>(std::sin(yaw)), static_cast<float>(std::cos(yaw))};
     }
   }
-  const double radians = static_cast<double>(heading) * kRadiansPerDegree;
+  const double radians = static_cast<double>(heading) * engine::kDegToRad;
   const auto s = static_cast<float>(std::sin(radians));
   const auto c = static_cast<float>(std::cos(radians));
   turned_.resize(unturned_.size());

@@ -1,13 +1,11 @@
-// The sound card through SDL_mixer: plays clips on mixer channels, one channel kept for music.
-// Only the audio system uses it; the rest of the engine never sees SDL_mixer.
+// A sound card the audio system plays clips on, one channel kept for music. The audio system
+// works the same without one; the engine's card is SDL_mixer's (engine/audio/card/), which the
+// World plugs in, so that a program that only renders clips links no SDL.
 #pragma once
 
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
-
-struct Mix_Chunk;
 
 namespace engine {
 
@@ -15,29 +13,20 @@ class AudioClip;
 
 class AudioDevice {
  public:
-  // Null, with `error` filled, when no device opens (no sound card, no audio driver)
-  static std::unique_ptr<AudioDevice> Open(std::string& error);
-  ~AudioDevice();
-  AudioDevice(const AudioDevice&) = delete;
-  AudioDevice& operator=(const AudioDevice&) = delete;
+  virtual ~AudioDevice() = default;
 
-  // The mixer channel, or -1 when the clip is silent or every channel is busy; `owner` is the
-  // caller's id for the sound, so that a later Stop does not cut off the channel's next sound
-  int Play(AudioClip& clip, float volume, bool loop, unsigned owner);
-  void Stop(int channel, unsigned owner);
-  void SetVolume(int channel, unsigned owner, float volume);
-  void PlayMusic(AudioClip& clip, float volume);
-  void StopMusic();
-  void SetMusicVolume(float volume);
-  void SetPaused(bool paused);
-
- private:
-  AudioDevice() = default;
-  Mix_Chunk* ChunkOf(AudioClip& clip);
-  bool Owns(int channel, unsigned owner) const;
-
-  std::map<const AudioClip*, Mix_Chunk*> chunks_;
-  std::vector<unsigned> owners_;
+  // The channel, or -1 when the clip is silent or every channel is busy; `owner` is the caller's
+  // id for the sound, so that a later Stop does not cut off the channel's next sound
+  virtual int Play(AudioClip& clip, float volume, bool loop, unsigned owner) = 0;
+  virtual void Stop(int channel, unsigned owner) = 0;
+  virtual void SetVolume(int channel, unsigned owner, float volume) = 0;
+  virtual void PlayMusic(AudioClip& clip, float volume) = 0;
+  virtual void StopMusic() = 0;
+  virtual void SetMusicVolume(float volume) = 0;
+  virtual void SetPaused(bool paused) = 0;
 };
+
+// Opens the card: null, with `error` filled, when none opens (no sound card, no audio driver)
+using AudioDeviceOpener = std::function<std::unique_ptr<AudioDevice>(std::string& error)>;
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
@@ -8,14 +9,15 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem(const Time& time) : time_(time) {}
+AudioSystem::AudioSystem(const Time& time, AudioDeviceOpener openDevice)
+    : time_(time), openDevice_(std::move(openDevice)) {}
 
 AudioSystem::~AudioSystem() = default;
 
 bool AudioSystem::OpenDevice() {
   if (device_) return true;
   std::string error;
-  device_ = AudioDevice::Open(error);
+  device_ = openDevice_(error);
   if (!device_) {
     if (!deviceFailureLogged_) {
       Log::Warning("No sound device could be opened (" + error + "); the game plays silent");

@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/audio/audio_device.h"
 #include "engine/base/time.h"
 
 namespace engine {
 
 class AudioClip;
-class AudioDevice;
 
 struct PlayedSound {
   std::string clip;
@@ -37,7 +37,8 @@ class AudioSystem {
   // The record keeps the latest sounds only: footsteps would otherwise grow it without end
   static constexpr size_t kRecordLength = 1024;
 
-  explicit AudioSystem(const Time& time);
+  // `openDevice` opens the card when a window asks for it
+  AudioSystem(const Time& time, AudioDeviceOpener openDevice);
   ~AudioSystem();
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
@@ -83,6 +84,7 @@ class AudioSystem {
   void ApplyVolumes();
 
   const Time& time_;
+  AudioDeviceOpener openDevice_;
   std::unique_ptr<AudioDevice> device_;
   bool deviceFailureLogged_ = false;
   std::map<VoiceId, Voice> voices_;

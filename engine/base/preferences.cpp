@@ -2,27 +2,18 @@
 #include "engine/base/preferences.h"
 
 #include <fmt/format.h>
-#include <sqlite3.h>
 
 #include <limits>
 #include <system_error>
 #include <utility>
 
 #include "engine/base/log.h"
+#include "engine/base/sqlite.h"
 
 namespace engine {
 namespace {
 
 enum class Kind : int { String = 0, Int = 1 };
-
-struct DatabaseCloser {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-struct StatementFinalizer {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 struct Column {
   std::string_view name;
@@ -40,67 +31,37 @@ constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, text TEXT, "
     "number INTEGER) WITHOUT ROWID";
 
-Statement Prepare(sqlite3* db, const char* sql) {
-  sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-  return Statement(statement);
-}
-
-// Runs a statement that returns no rows and leaves it ready for the next use
-bool StepToEnd(sqlite3_stmt* statement) {
-  int rc = sqlite3_step(statement);
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
-  return rc == SQLITE_DONE;
-}
-
-bool Run(sqlite3* db, const char* sql) {
-  Statement statement = Prepare(db, sql);
-  return statement && StepToEnd(statement.get());
-}
-
-std::string_view ColumnText(sqlite3_stmt* statement, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-  return {text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column))};
-}
-
-void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-  sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-}
-
 // Empty when SQLite finds the file sound; otherwise its description of the damage
-std::string QuickCheckProblem(sqlite3* db) {
-  Statement check = Prepare(db, "PRAGMA quick_check");
-  if (!check) return sqlite3_errmsg(db);
+std::string QuickCheckProblem(const sqlite::Database& db) {
+  sqlite::Statement check(db, "PRAGMA quick_check");
+  if (!check) return db.ErrorMessage();
   std::string problem;
   int rc;
-  while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
-    std::string_view line = ColumnText(check.get(), 0);
+  while ((rc = check.Step()) == SQLITE_ROW) {
+    std::string_view line = check.Text(0);
     if (line != "ok" && problem.empty()) problem = line;
   }
-  if (rc != SQLITE_DONE) return sqlite3_errmsg(db);
+  if (rc != SQLITE_DONE) return db.ErrorMessage();
   return problem;
 }
 
 // Empty when the table is missing (created here) or has exactly the expected columns
-std::string EnsureTable(sqlite3* db) {
-  Statement info =
-      Prepare(db, "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid");
-  if (!info) return sqlite3_errmsg(db);
+std::string EnsureTable(sqlite::Database& db) {
+  sqlite::Statement info(db, "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid");
+  if (!info) return db.ErrorMessage();
   size_t count = 0;
   bool matches = true;
   int rc;
-  while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
+  while ((rc = info.Step()) == SQLITE_ROW) {
     if (count < std::size(kColumns)) {
       const Column& expected = kColumns[count];
-      matches = matches && ColumnText(info.get(), 0) == expected.name &&
-                ColumnText(info.get(), 1) == expected.type &&
-                (sqlite3_column_int(info.get(), 2) != 0) == expected.primaryKey;
+      matches = matches && info.Text(0) == expected.name && info.Text(1) == expected.type &&
+                (info.Int64(2) != 0) == expected.primaryKey;
     }
     ++count;
   }
-  if (rc != SQLITE_DONE) return sqlite3_errmsg(db);
-  if (count == 0) return Run(db, kCreateTable) ? "" : sqlite3_errmsg(db);
+  if (rc != SQLITE_DONE) return db.ErrorMessage();
+  if (count == 0) return db.Exec(kCreateTable) ? "" : db.ErrorMessage();
   if (!matches || count != std::size(kColumns)) {
     return "table 'prefs' has columns other than (key, kind, text, number)";
   }
@@ -118,36 +79,26 @@ class Preferences::Store {
   static std::unique_ptr<Store> Open(const std::filesystem::path& path, int busyTimeoutMs,
                                      ValueMap& values, std::string& error, bool& busy) {
     busy = false;
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.string().c_str(), &raw,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Database db(raw);
-    if (rc != SQLITE_OK) {
-      error = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
-      return nullptr;
-    }
+    sqlite::Database db = sqlite::Database::Open(path.string(), error);
+    if (!db) return nullptr;
     // Another copy of the game or a backup tool may hold the file for a moment
-    sqlite3_busy_timeout(db.get(), busyTimeoutMs);
-    auto failed = [&db, &busy] {
-      const int code = sqlite3_errcode(db.get());
-      busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-      return nullptr;
-    };
-    error = QuickCheckProblem(db.get());
+    db.SetBusyTimeout(busyTimeoutMs);
+    error = QuickCheckProblem(db);
     // The default rollback journal rather than WAL: one file at rest, and SQLite syncs the folder
     // when it creates the journal, so with synchronous=FULL a committed Save survives power loss.
     // WAL's concurrent readers buy nothing for a store written on pause and quit.
-    if (error.empty() && !Run(db.get(), "PRAGMA synchronous=FULL")) {
-      error = sqlite3_errmsg(db.get());
-    }
-    if (error.empty()) error = EnsureTable(db.get());
+    if (error.empty() && !db.Exec("PRAGMA synchronous=FULL")) error = db.ErrorMessage();
+    if (error.empty()) error = EnsureTable(db);
     ValueMap loaded;
-    if (error.empty()) error = Load(db.get(), loaded);
-    if (!error.empty()) return failed();
+    if (error.empty()) error = Load(db, loaded);
+    if (!error.empty()) {
+      busy = db.ErrorCode() == SQLITE_BUSY || db.ErrorCode() == SQLITE_LOCKED;
+      return nullptr;
+    }
 
     auto store = std::unique_ptr<Store>(new Store(std::move(db)));
     if (!store->upsert_ || !store->erase_ || !store->eraseAll_) {
-      error = sqlite3_errmsg(store->db_.get());
+      error = store->db_.ErrorMessage();
       return nullptr;
     }
     values = std::move(loaded);
@@ -156,76 +107,74 @@ class Preferences::Store {
 
   // All or nothing: on failure the transaction is rolled back and `error` is set
   bool Write(const ChangeMap& changes, bool clearFirst, int busyTimeoutMs, std::string& error) {
-    sqlite3* db = db_.get();
-    sqlite3_busy_timeout(db, busyTimeoutMs);
-    bool ok = Run(db, "BEGIN IMMEDIATE") && (!clearFirst || StepToEnd(eraseAll_.get()));
+    db_.SetBusyTimeout(busyTimeoutMs);
+    sqlite::Transaction transaction(db_);
+    bool ok = transaction && (!clearFirst || eraseAll_.Run());
     for (auto it = changes.begin(); ok && it != changes.end(); ++it) {
       ok = it->second ? Upsert(it->first, *it->second) : Erase(it->first);
     }
-    ok = ok && Run(db, "COMMIT");
-    if (!ok) {
-      error = sqlite3_errmsg(db);
-      if (!sqlite3_get_autocommit(db)) Run(db, "ROLLBACK");
-    }
+    ok = ok && transaction.Commit();
+    if (!ok) error = db_.ErrorMessage();
     return ok;
   }
 
  private:
-  explicit Store(Database db)
+  explicit Store(sqlite::Database db)
       : db_(std::move(db)),
-        upsert_(Prepare(db_.get(),
-                        "INSERT INTO prefs(key, kind, text, number) VALUES(?1, ?2, ?3, ?4) "
-                        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, "
-                        "text = excluded.text, number = excluded.number")),
-        erase_(Prepare(db_.get(), "DELETE FROM prefs WHERE key = ?1")),
-        eraseAll_(Prepare(db_.get(), "DELETE FROM prefs")) {}
+        upsert_(db_,
+                "INSERT INTO prefs(key, kind, text, number) VALUES(?1, ?2, ?3, ?4) "
+                "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, "
+                "text = excluded.text, number = excluded.number"),
+        erase_(db_, "DELETE FROM prefs WHERE key = ?1"),
+        eraseAll_(db_, "DELETE FROM prefs") {}
 
-  static std::string Load(sqlite3* db, ValueMap& values) {
-    Statement rows = Prepare(db, "SELECT key, kind, text, number FROM prefs");
-    if (!rows) return sqlite3_errmsg(db);
-    sqlite3_stmt* row = rows.get();
+  static std::string Load(const sqlite::Database& db, ValueMap& values) {
+    sqlite::Statement row(db, "SELECT key, kind, text, number FROM prefs");
+    if (!row) return db.ErrorMessage();
     int rc;
-    while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
-      if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return "a row has a key that is not text";
-      std::string key(ColumnText(row, 0));
-      sqlite3_int64 kind = sqlite3_column_int64(row, 1);
-      if (kind == static_cast<int>(Kind::String) && sqlite3_column_type(row, 2) == SQLITE_TEXT) {
-        values.emplace(std::move(key), std::string(ColumnText(row, 2)));
+    while ((rc = row.Step()) == SQLITE_ROW) {
+      if (row.Type(0) != SQLITE_TEXT) return "a row has a key that is not text";
+      std::string key(row.Text(0));
+      int64_t kind = row.Int64(1);
+      if (kind == static_cast<int>(Kind::String) && row.Type(2) == SQLITE_TEXT) {
+        values.emplace(std::move(key), std::string(row.Text(2)));
         continue;
       }
-      sqlite3_int64 number = sqlite3_column_int64(row, 3);
-      if (kind == static_cast<int>(Kind::Int) && sqlite3_column_type(row, 3) == SQLITE_INTEGER &&
+      int64_t number = row.Int64(3);
+      if (kind == static_cast<int>(Kind::Int) && row.Type(3) == SQLITE_INTEGER &&
           number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
         values.emplace(std::move(key), static_cast<int>(number));
         continue;
       }
       return fmt::format("the row for key '{}' holds no valid string or int", key);
     }
-    return rc == SQLITE_DONE ? "" : sqlite3_errmsg(db);
+    return rc == SQLITE_DONE ? "" : db.ErrorMessage();
   }
 
+  // A kind's other column is stored as NULL
   bool Upsert(std::string_view key, const Value& value) {
-    sqlite3_stmt* statement = upsert_.get();
-    BindText(statement, 1, key);
+    upsert_.Bind(1, key);
     if (const auto* text = std::get_if<std::string>(&value)) {
-      sqlite3_bind_int(statement, 2, static_cast<int>(Kind::String));
-      BindText(statement, 3, *text);
+      upsert_.Bind(2, static_cast<int>(Kind::String));
+      upsert_.Bind(3, *text);
+      upsert_.BindNull(4);
     } else {
-      sqlite3_bind_int(statement, 2, static_cast<int>(Kind::Int));
-      sqlite3_bind_int(statement, 4, std::get<int>(value));
+      upsert_.Bind(2, static_cast<int>(Kind::Int));
+      upsert_.BindNull(3);
+      upsert_.Bind(4, std::get<int>(value));
     }
-    return StepToEnd(statement);
+    return upsert_.Run();
   }
 
   bool Erase(std::string_view key) {
-    BindText(erase_.get(), 1, key);
-    return StepToEnd(erase_.get());
+    erase_.Bind(1, key);
+    return erase_.Run();
   }
 
-  Database db_;
-  Statement upsert_;
-  Statement erase_;
-  Statement eraseAll_;
+  sqlite::Database db_;
+  sqlite::Statement upsert_;
+  sqlite::Statement erase_;
+  sqlite::Statement eraseAll_;
 };
 
 Preferences::Preferences(std::filesystem::path path, int busyTimeoutMs)

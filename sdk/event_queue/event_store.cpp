@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sdk/event_queue/sqlite_statement.h"
-
 namespace sdk::event_queue {
 namespace {
+
+using engine::sqlite::Statement;
 
 int64_t NowMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -40,28 +40,25 @@ StoreResult<T> EventStore::Call(Step step) {
 }
 
 bool EventStore::Failed() {
-  error_ = sqlite3_errmsg(db_);
-  code_ = sqlite3_errcode(db_);
+  error_ = db_.ErrorMessage();
+  code_ = db_.ErrorCode();
   damaged_ = code_ == SQLITE_CORRUPT || code_ == SQLITE_NOTADB;
   return false;
 }
 
 bool EventStore::Exec(const char* sql) {
-  return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Failed();
+  return db_.Exec(sql) || Failed();
 }
 
 template <typename Body>
 bool EventStore::Write(Body body) {
-  if (!Exec("BEGIN IMMEDIATE")) return false;
-  if (body() && Exec("COMMIT")) return true;
-  // SQLite has already rolled back after some errors (a full disk); after others the
-  // transaction is still open and would hold every later one up
-  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  return false;
+  engine::sqlite::Transaction transaction(db_);
+  if (!transaction) return Failed();
+  return body() && (transaction.Commit() || Failed());
 }
 
 int64_t EventStore::Changes() const {
-  return sqlite3_changes64(db_);
+  return db_.Changes();
 }
 
 StoreResult<int64_t> EventStore::Insert(const std::vector<QueuedEvent>& events, int64_t keep) {
@@ -73,11 +70,11 @@ StoreResult<int64_t> EventStore::Insert(const std::vector<QueuedEvent>& events, 
                        "VALUES (?, ?, ?, ?)");
       if (!insert) return Failed();
       for (const QueuedEvent& event : events) {
-        BindText(insert.handle, 1, event.uid);
-        BindText(insert.handle, 2, event.source);
-        sqlite3_bind_int64(insert.handle, 3, event.loggedAt);
-        BindText(insert.handle, 4, event.record);
-        if (!StepToEnd(insert.handle)) return Failed();
+        insert.Bind(1, event.uid);
+        insert.Bind(2, event.source);
+        insert.Bind(3, event.loggedAt);
+        insert.Bind(4, event.record);
+        if (!insert.Run()) return Failed();
       }
       // This runs at every push: counting the rows reads each page once, where stepping past
       // `keep` rows to find the oldest to keep would cost every row
@@ -85,8 +82,8 @@ StoreResult<int64_t> EventStore::Insert(const std::vector<QueuedEvent>& events, 
                      "DELETE FROM queued_events WHERE id IN (SELECT id FROM queued_events ORDER "
                      "BY id LIMIT max((SELECT COUNT(*) FROM queued_events) - ?, 0))");
       if (!trim) return Failed();
-      sqlite3_bind_int64(trim.handle, 1, keep);
-      if (!StepToEnd(trim.handle)) return Failed();
+      trim.Bind(1, keep);
+      if (!trim.Run()) return Failed();
       dropped = Changes();
       return true;
     });
@@ -104,17 +101,17 @@ StoreResult<std::vector<StoredEvent>> EventStore::Oldest(int limit,
       Failed();
       return std::nullopt;
     }
-    BindText(select.handle, 1, nlohmann::json(held).dump());
-    sqlite3_bind_int(select.handle, 2, limit);
+    select.Bind(1, nlohmann::json(held).dump());
+    select.Bind(2, limit);
     std::vector<StoredEvent> found;
     int rc;
-    while ((rc = sqlite3_step(select.handle)) == SQLITE_ROW) {
+    while ((rc = select.Step()) == SQLITE_ROW) {
       StoredEvent row;
-      row.id = sqlite3_column_int64(select.handle, 0);
-      row.event.uid = ColumnText(select.handle, 1);
-      row.event.source = ColumnText(select.handle, 2);
-      row.event.loggedAt = sqlite3_column_int64(select.handle, 3);
-      row.event.record = ColumnText(select.handle, 4);
+      row.id = select.Int64(0);
+      row.event.uid = select.Text(1);
+      row.event.source = select.Text(2);
+      row.event.loggedAt = select.Int64(3);
+      row.event.record = select.Text(4);
       found.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {
@@ -132,8 +129,8 @@ StoreResult<int64_t> EventStore::Remove(const std::vector<int64_t>& ids) {
       Statement remove(db_, "DELETE FROM queued_events WHERE id = ?");
       if (!remove) return Failed();
       for (int64_t id : ids) {
-        sqlite3_bind_int64(remove.handle, 1, id);
-        if (!StepToEnd(remove.handle)) return Failed();
+        remove.Bind(1, id);
+        if (!remove.Run()) return Failed();
         removed += Changes();
       }
       return true;
@@ -155,20 +152,20 @@ StoreResult<int64_t> EventStore::SetAside(const std::vector<int64_t>& ids, std::
       if (!copy || !remove) return Failed();
       const int64_t now = NowMilliseconds();
       for (int64_t id : ids) {
-        BindText(copy.handle, 1, reason);
-        sqlite3_bind_int64(copy.handle, 2, now);
-        sqlite3_bind_int64(copy.handle, 3, id);
-        if (!StepToEnd(copy.handle)) return Failed();
-        sqlite3_bind_int64(remove.handle, 1, id);
-        if (!StepToEnd(remove.handle)) return Failed();
+        copy.Bind(1, reason);
+        copy.Bind(2, now);
+        copy.Bind(3, id);
+        if (!copy.Run()) return Failed();
+        remove.Bind(1, id);
+        if (!remove.Run()) return Failed();
         moved += Changes();
       }
       Statement trim(db_,
                      "DELETE FROM set_aside_events WHERE id IN (SELECT id FROM set_aside_events "
                      "ORDER BY id LIMIT max((SELECT COUNT(*) FROM set_aside_events) - ?, 0))");
       if (!trim) return Failed();
-      sqlite3_bind_int64(trim.handle, 1, keep);
-      return StepToEnd(trim.handle) || Failed();
+      trim.Bind(1, keep);
+      return trim.Run() || Failed();
     });
     return written ? std::optional(moved) : std::nullopt;
   });
@@ -176,8 +173,8 @@ StoreResult<int64_t> EventStore::SetAside(const std::vector<int64_t>& ids, std::
 
 std::optional<int64_t> EventStore::CountRows(const char* sql) {
   Statement count(db_, sql);
-  if (count && sqlite3_step(count.handle) == SQLITE_ROW) {
-    return sqlite3_column_int64(count.handle, 0);
+  if (count && count.Step() == SQLITE_ROW) {
+    return count.Int64(0);
   }
   Failed();
   return std::nullopt;

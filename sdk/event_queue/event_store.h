@@ -6,8 +6,6 @@
 // queue started in its place; a file that is busy or fails is tried again at the next call.
 #pragma once
 
-#include <sqlite3.h>
-
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/base/sqlite.h"
 
 namespace sdk::event_queue {
 
@@ -109,7 +109,7 @@ class EventStore {
   std::chrono::milliseconds busyWait_;
   Notice notice_;
   std::mutex mutex_;
-  sqlite3* db_ = nullptr;
+  engine::sqlite::Database db_;
   // Why the last call failed, and whether the file is damaged rather than busy or failing
   std::string error_;
   int code_ = SQLITE_OK;

@@ -5,12 +5,12 @@
 #include <system_error>
 
 #include "sdk/event_queue/event_store.h"
-#include "sdk/event_queue/sqlite_statement.h"
 
 namespace sdk::event_queue {
 namespace {
 
 namespace fs = std::filesystem;
+using engine::sqlite::Statement;
 
 struct Table {
   const char* name;
@@ -57,8 +57,7 @@ std::string Created(const Table& table) {
 }  // namespace
 
 void EventStore::Close() {
-  sqlite3_close_v2(db_);
-  db_ = nullptr;
+  db_.Close();
 }
 
 bool EventStore::Open() {
@@ -78,13 +77,9 @@ bool EventStore::Open() {
 
 bool EventStore::OpenFile() {
   const std::string name = file_.empty() ? ":memory:" : file_.string();
-  if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
-    error_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    Close();
-    return false;
-  }
-  sqlite3_busy_timeout(db_, static_cast<int>(busyWait_.count()));
+  db_ = engine::sqlite::Database::Open(name, error_);
+  if (!db_) return false;
+  db_.SetBusyTimeout(static_cast<int>(busyWait_.count()));
   code_ = SQLITE_OK;
   // WAL with normal syncing keeps every committed record across a crash of the game
   if (Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL")) error_ = CheckFile();
@@ -116,9 +111,9 @@ std::string EventStore::CheckPages() {
   if (!check) return Failure();
   std::string problem;
   int rc;
-  while ((rc = sqlite3_step(check.handle)) == SQLITE_ROW) {
-    if (problem.empty() && ColumnText(check.handle, 0) != "ok") {
-      problem = ColumnText(check.handle, 0);
+  while ((rc = check.Step()) == SQLITE_ROW) {
+    if (problem.empty() && check.Text(0) != "ok") {
+      problem = check.Text(0);
     }
   }
   if (rc != SQLITE_DONE) return Failure();
@@ -136,10 +131,10 @@ std::string EventStore::CheckLayout() {
   if (!schema) return Failure();
   bool found[std::size(kTables)] = {};
   int rc;
-  while ((rc = sqlite3_step(schema.handle)) == SQLITE_ROW) {
-    const std::string type = ColumnText(schema.handle, 0);
-    const std::string name = ColumnText(schema.handle, 1);
-    const std::string sql = ColumnText(schema.handle, 2);
+  while ((rc = schema.Step()) == SQLITE_ROW) {
+    const std::string_view type = schema.Text(0);
+    const std::string_view name = schema.Text(1);
+    const std::string_view sql = schema.Text(2);
     if (type == "index" && name == kUidIndex) continue;
     if (type == "table" && name == "sqlite_sequence" && sql == kSequenceTable) continue;
     bool ours = false;
@@ -167,8 +162,8 @@ std::string EventStore::CheckIds() {
   Statement ids(db_,
                 "SELECT max(coalesce((SELECT max(id) FROM queued_events), 0), coalesce((SELECT "
                 "max(seq) FROM sqlite_sequence WHERE name = 'queued_events'), 0))");
-  if (!ids || sqlite3_step(ids.handle) != SQLITE_ROW) return Failure();
-  if (sqlite3_column_int64(ids.handle, 0) < kLargest) return "";
+  if (!ids || ids.Step() != SQLITE_ROW) return Failure();
+  if (ids.Int64(0) < kLargest) return "";
   damaged_ = true;
   return "its record ids are used up";
 }

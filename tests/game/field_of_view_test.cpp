@@ -17,6 +17,7 @@
 #include "actors/crewmate_handler.h"
 #include "actors/hideable.h"
 #include "actors/level_controller.h"
+#include "engine/base/euler.h"
 #include "engine/base/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
@@ -28,8 +29,6 @@
 #include "game_world.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // A character that records what its view cone reports instead of engaging it
 class Watcher : public BaseCharacter {
@@ -93,7 +92,7 @@ class FieldOfViewTest : public GameWorldTest {
 
   // At `degrees` of yaw and `distance` from the watcher at the origin facing +z
   static glm::vec3 At(float degrees, float distance) {
-    const float radians = degrees * kPi / 180.0f;
+    const float radians = degrees * engine::kDegToRad;
     return {std::sin(radians) * distance, 0.0f, std::cos(radians) * distance};
   }
 
@@ -192,7 +191,7 @@ TEST_F(FieldOfViewTest, AFanWithoutObstaclesHasAPointPerRayAndATriangleBetweenEa
     // Local to the cone, which faces its own +z
     const glm::vec3 local = mesh.vertices().back();
     EXPECT_NEAR(local.y, 0.0f, 1e-5f);
-    EXPECT_NEAR(std::atan2(local.x, local.z) * 180.0f / kPi, c.viewAngle / 2, 1e-3f);
+    EXPECT_NEAR(std::atan2(local.x, local.z) * engine::kRadToDeg, c.viewAngle / 2, 1e-3f);
   }
   EXPECT_EQ(cone.viewMeshFilter->mesh(), cone.viewMesh) << "the holder draws the fan";
 }

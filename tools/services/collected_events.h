@@ -2,14 +2,13 @@
 // arrives twice.
 #pragma once
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "engine/base/sqlite.h"
 #include "tools/services/batch.h"
 
 namespace tools::services {
@@ -24,7 +23,6 @@ struct StoreResult {
 class CollectedEvents {
  public:
   explicit CollectedEvents(const std::filesystem::path& file);
-  ~CollectedEvents();
   CollectedEvents(const CollectedEvents&) = delete;
   CollectedEvents& operator=(const CollectedEvents&) = delete;
 
@@ -36,8 +34,8 @@ class CollectedEvents {
 
  private:
   std::mutex mutex_;
-  sqlite3* db_ = nullptr;
   std::string error_;
+  engine::sqlite::Database db_;
 };
 
 }  // namespace tools::services

@@ -8,7 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/world.h"
+#include "engine/scene/resources.h"
+#include "engine/scene/type_registry.h"
 
 int main(int argc, char** argv) {
   CLI::App cli("Renders the content's sound recipes to WAV files");
@@ -18,14 +19,18 @@ int main(int argc, char** argv) {
   cli.add_option("out", outDir, "Where the WAV files go")->required();
   CLI11_PARSE(cli, argc, argv);
 
-  engine::World world(engine::WorldSettings{contentDir, {}});
+  // The clips alone: no world, so no window, card or physics
+  engine::TypeRegistry types;
+  types.Register<engine::AudioClip>("AudioClip");
+  engine::Resources resources(types);
+  resources.AddContentDir(contentDir);
   std::filesystem::create_directories(outDir);
   int written = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(contentDir)) {
     if (entry.path().extension() != ".json") continue;
     const auto document = nlohmann::json::parse(std::ifstream(entry.path()), nullptr, false);
     if (!document.is_object() || document.value("asset", "") != "AudioClip") continue;
-    auto* clip = world.resources().Load<engine::AudioClip>(entry.path().stem().string());
+    auto* clip = resources.Load<engine::AudioClip>(entry.path().stem().string());
     if (!clip || clip->Samples().data.empty()) continue;
     const std::vector<uint8_t> wav = engine::EncodeWav(clip->Samples());
     const std::filesystem::path file = outDir / (clip->name() + ".wav");

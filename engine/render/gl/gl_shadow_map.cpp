@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_state.h"
+#include "engine/render/gl/gl_texture.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -31,27 +32,18 @@ GlShadowMap::~GlShadowMap() {
 }
 
 bool GlShadowMap::Create() {
-  glGenTextures(1, &texture_);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
   // Linear filtering of the comparisons is the first softening; the shader's 5 x 5 taps the second
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenTextures(1, &maskTexture_);
-  glBindTexture(GL_TEXTURE_2D, maskTexture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kMaskSize, kMaskSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-               mask_.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  texture_ = MakeTexture({.width = kSize,
+                          .height = kSize,
+                          .format = GlTexelFormat::Depth24,
+                          .filter = GlFilter::Linear,
+                          .compareDepth = true},
+                         nullptr);
+  maskTexture_ = MakeTexture({.width = kMaskSize,
+                              .height = kMaskSize,
+                              .format = GlTexelFormat::Red8,
+                              .filter = GlFilter::Nearest},
+                             mask_.data());
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);

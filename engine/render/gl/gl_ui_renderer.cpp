@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/gl/gl_state.h"
+#include "engine/render/gl/gl_texture.h"
 #include "engine/render/gl/gl_texture_cache.h"
 #include "engine/ui/font.h"
 
@@ -101,20 +102,8 @@ unsigned GlUiRenderer::FontTexture(const FontAtlas& atlas) {
   // White with the coverage as alpha, so that one shader serves pictures and glyphs
   std::vector<uint8_t> pixels(atlas.coverage().size() * 4, 255);
   for (size_t i = 0; i < atlas.coverage().size(); ++i) pixels[i * 4 + 3] = atlas.coverage()[i];
-  // The renderer keeps track of what is bound; a new texture leaves that as it was
-  GLint bound = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width(), atlas.height(), 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, pixels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  const unsigned texture =
+      MakeTexture({.width = atlas.width(), .height = atlas.height()}, pixels.data());
   fonts_.emplace(&atlas, texture);
   return texture;
 }

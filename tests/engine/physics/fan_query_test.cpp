@@ -10,17 +10,19 @@
 #include <cmath>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
+#include <numbers>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/base/euler.h"
 #include "physics_fixture.h"
 
 namespace engine {
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = std::numbers::pi_v<float>;
 constexpr uint32_t kObstacles = (1u << 8) | (1u << 3);
 
 class FanQueries : public PhysicsTest {
@@ -273,7 +275,7 @@ TEST_P(FanQueriesInRandomRooms, ATurningWindowAnswersAsTheGeneralRayCast) {
     kept += !fan.Prepare(origin, 20.0f, kObstacles, true, {first, kSpan});
     std::vector<glm::vec3> directions;
     for (int i = 0; i <= 900; i += 7) {
-      const float a = (first + kSpan * static_cast<float>(i) / 900.0f) * kPi / 180.0f;
+      const float a = (first + kSpan * static_cast<float>(i) / 900.0f) * kDegToRad;
       directions.push_back({std::sin(a), 0.0f, std::cos(a)});
     }
     std::vector<FanHit> batch(directions.size());
@@ -300,7 +302,7 @@ TEST_F(FanQueries, BatchesAnswerRaysOutsideTheWindowAndOddRaysAsTheGeneralCast) 
   FanQuery fan(physics(), origin, 12.0f, kObstacles, true, {30.0f, 40.0f});
   std::vector<glm::vec3> directions = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.2f, 0.3f}};
   for (int i = 0; i < 360; i += 3) {
-    const float a = static_cast<float>(i) * kPi / 180.0f;
+    const float a = static_cast<float>(i) * kDegToRad;
     directions.push_back({std::sin(a) * 2.0f, 0.0f, std::cos(a) * 2.0f});
   }
   for (float reach : {12.0f, 30.0f, -1.0f}) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/euler.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/scene/template.h"
 #include "physics_fixture.h"
@@ -95,7 +96,8 @@ TEST_F(PhysicsBodies, AngularVelocityTurnsTheTransformUnlessFrozen) {
     body.SetUseGravity(false);
     body.SetAngularDrag(0.0f);
     body.SetConstraints(c.constraints);
-    body.SetAngularVelocity({0.0f, 3.14159265f / 2, 0.0f});
+    // 90 degrees a second
+    body.SetAngularVelocity({0.0f, 90.0f * kDegToRad, 0.0f});
     for (int i = 0; i < 50; ++i) fresh.Step(fresh.time().fixedDeltaTime);
     EXPECT_NEAR(body.transform().eulerAngles().y, c.expectedYaw, 0.1f);
   }

@@ -1,4 +1,4 @@
-#include "engine/audio/audio_device.h"
+#include "engine/audio/card/mixer_card.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -57,23 +57,23 @@ bool OpenMixer(std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> AudioDevice::Open(std::string& error) {
+std::unique_ptr<AudioDevice> MixerCard::Open(std::string& error) {
   if (!OpenMixer(error)) return nullptr;
   Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(1);
-  std::unique_ptr<AudioDevice> device(new AudioDevice());
+  std::unique_ptr<MixerCard> device(new MixerCard());
   device->owners_.assign(kChannels, 0);
   return device;
 }
 
-AudioDevice::~AudioDevice() {
+MixerCard::~MixerCard() {
   Mix_HaltChannel(-1);
   for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* AudioDevice::ChunkOf(AudioClip& clip) {
+Mix_Chunk* MixerCard::ChunkOf(AudioClip& clip) {
   if (auto it = chunks_.find(&clip); it != chunks_.end()) return it->second;
   Mix_Chunk* chunk = nullptr;
   const AudioSamples& samples = clip.Samples();
@@ -86,11 +86,11 @@ Mix_Chunk* AudioDevice::ChunkOf(AudioClip& clip) {
   return chunk;
 }
 
-bool AudioDevice::Owns(int channel, unsigned owner) const {
+bool MixerCard::Owns(int channel, unsigned owner) const {
   return channel > kMusicChannel && channel < kChannels && owners_[channel] == owner;
 }
 
-int AudioDevice::Play(AudioClip& clip, float volume, bool loop, unsigned owner) {
+int MixerCard::Play(AudioClip& clip, float volume, bool loop, unsigned owner) {
   Mix_Chunk* chunk = ChunkOf(clip);
   if (!chunk) return -1;
   const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -100,15 +100,15 @@ int AudioDevice::Play(AudioClip& clip, float volume, bool loop, unsigned owner) 
   return channel;
 }
 
-void AudioDevice::Stop(int channel, unsigned owner) {
+void MixerCard::Stop(int channel, unsigned owner) {
   if (Owns(channel, owner)) Mix_HaltChannel(channel);
 }
 
-void AudioDevice::SetVolume(int channel, unsigned owner, float volume) {
+void MixerCard::SetVolume(int channel, unsigned owner, float volume) {
   if (Owns(channel, owner)) Mix_Volume(channel, MixerVolume(volume));
 }
 
-void AudioDevice::PlayMusic(AudioClip& clip, float volume) {
+void MixerCard::PlayMusic(AudioClip& clip, float volume) {
   Mix_HaltChannel(kMusicChannel);
   if (Mix_Chunk* chunk = ChunkOf(clip)) {
     Mix_PlayChannel(kMusicChannel, chunk, -1);
@@ -116,15 +116,15 @@ void AudioDevice::PlayMusic(AudioClip& clip, float volume) {
   }
 }
 
-void AudioDevice::StopMusic() {
+void MixerCard::StopMusic() {
   Mix_HaltChannel(kMusicChannel);
 }
 
-void AudioDevice::SetMusicVolume(float volume) {
+void MixerCard::SetMusicVolume(float volume) {
   Mix_Volume(kMusicChannel, MixerVolume(volume));
 }
 
-void AudioDevice::SetPaused(bool paused) {
+void MixerCard::SetPaused(bool paused) {
   if (paused) {
     Mix_Pause(-1);
   } else {
