@@ -13,7 +13,7 @@
 #include "engine/world.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
-#include "game/materials_config.h"
+#include "vocabulary/materials_config.h"
 
 namespace {
 enum CrowdSlot { kMovement, kDown, kUp };

@@ -9,7 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "game/weapon_config.h"
+#include "vocabulary/weapon_config.h"
 
 class CrowdController;
 class FieldOfView;

@@ -5,8 +5,8 @@
 #include "actors/imposter_handler.h"
 #include "engine/base/message_broker.h"
 #include "game/game_controller.h"
-#include "game/game_enums.h"
 #include "ui/ui_manager.h"
+#include "vocabulary/game_enums.h"
 
 void LevelController::Init() {
   engine::MessageBroker::Default().Publish(TypeGamePlay::Level);

@@ -14,7 +14,6 @@
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/scene/object_path.h"
-#include "game/collision_tags.h"
 #include "game/game_manager.h"
 #include "game/register_types.h"
 #include "services/services_config.h"
@@ -22,6 +21,7 @@
 #include "services/tracking/tracking_manager.h"
 #include "ui/debug/hack_game.h"
 #include "ui/ui_manager.h"
+#include "vocabulary/collision_tags.h"
 
 namespace app {
 namespace {

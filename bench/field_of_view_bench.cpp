@@ -20,9 +20,9 @@
 #include "engine/physics/fan_query.h"
 #include "engine/scene/template.h"
 #include "engine/world.h"
-#include "game/collision_tags.h"
 #include "game/register_types.h"
 #include "support/allocation_counter.h"
+#include "vocabulary/collision_tags.h"
 
 namespace {
 

@@ -26,12 +26,12 @@
 #include "engine/scene/template.h"
 #include "engine/ui/virtual_joystick.h"
 #include "engine/world.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
 #include "game/register_types.h"
 #include "support/allocation_counter.h"
 #include "support/steered_crowd.h"
+#include "vocabulary/collision_tags.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "actors/level_controller.h"
 #include "engine/base/message_broker.h"
 #include "engine/scene/describe.h"
-#include "game/game_enums.h"
 #include "game/game_manager.h"
+#include "vocabulary/game_enums.h"
 
 namespace {
 enum JoystickSlot { kPointerDown, kPointerUp };

@@ -7,11 +7,11 @@
 
 #include "actors/pool_object.h"
 #include "core/singleton/singleton.h"
-#include "game/game_config.h"
-#include "game/level_data.h"
-#include "game/materials_config.h"
-#include "game/player_profile.h"
-#include "game/weapon_config.h"
+#include "vocabulary/game_config.h"
+#include "vocabulary/level_data.h"
+#include "vocabulary/materials_config.h"
+#include "vocabulary/player_profile.h"
+#include "vocabulary/weapon_config.h"
 
 class LevelController;
 class SafeArea;

@@ -23,15 +23,9 @@
 #include "core/register_core_types.h"
 #include "engine/scene/type_registry.h"
 #include "game/camera_follow.h"
-#include "game/character_configs.h"
-#include "game/game_config.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
-#include "game/level_data.h"
-#include "game/materials_config.h"
-#include "game/sound_config.h"
 #include "game/sound_manager.h"
-#include "game/weapon_config.h"
 #include "mechanisms/door_button.h"
 #include "mechanisms/door_laser.h"
 #include "mechanisms/door_security.h"
@@ -78,6 +72,12 @@
 #include "ui/safe_area.h"
 #include "ui/ui_game_play.h"
 #include "ui/ui_manager.h"
+#include "vocabulary/character_configs.h"
+#include "vocabulary/game_config.h"
+#include "vocabulary/level_data.h"
+#include "vocabulary/materials_config.h"
+#include "vocabulary/sound_config.h"
+#include "vocabulary/weapon_config.h"
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
   Orvane::Core::Runtime::RegisterCoreTypes(types);

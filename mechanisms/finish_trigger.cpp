@@ -7,9 +7,9 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/world.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
 #include "ui/ui_manager.h"
+#include "vocabulary/collision_tags.h"
 
 void FinishTrigger::Start() {
   if (AnimController) AnimController->SetTrigger("Idle");

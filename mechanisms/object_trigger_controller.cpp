@@ -6,9 +6,9 @@
 #include "engine/scene/describe.h"
 #include "engine/scene/game_object.h"
 #include "game/game_controller.h"
-#include "game/game_enums.h"
 #include "mechanisms/may_quet_the.h"
 #include "mechanisms/open_door_trigger.h"
+#include "vocabulary/game_enums.h"
 
 void ObjectTriggerController::Init() {
   if (Camera) Camera->gameObject().SetActive(false);

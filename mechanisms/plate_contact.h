@@ -3,7 +3,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/scene/game_object.h"
-#include "game/collision_tags.h"
+#include "vocabulary/collision_tags.h"
 
 inline bool PressesPlate(const engine::Collider& other) {
   const std::string& tag = other.gameObject().tag();

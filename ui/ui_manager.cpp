@@ -3,8 +3,8 @@
 #include "engine/anim/tween_manager.h"
 #include "engine/base/message_broker.h"
 #include "engine/world.h"
-#include "game/game_enums.h"
 #include "game/game_manager.h"
+#include "vocabulary/game_enums.h"
 
 namespace {
 void SetGroup(const engine::Ref<engine::CanvasGroup>& group, bool show) {

@@ -8,11 +8,11 @@
 #include "engine/base/message_broker.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_view.h"
-#include "game/game_enums.h"
 #include "ui/bar_room.h"
 #include "ui/main_panel.h"
 #include "ui/panel_completed.h"
 #include "ui/panel_lose.h"
+#include "vocabulary/game_enums.h"
 
 class UIManager : public Orvane::Core::Runtime::Singleton::Singleton<UIManager> {
  public:

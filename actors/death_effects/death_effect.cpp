@@ -4,7 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/describe.h"
 #include "game/game_manager.h"
-#include "game/materials_config.h"
+#include "vocabulary/materials_config.h"
 
 CharacterEffectDie* SpawnDeathEffect(Weapon kind, const BaseCharacter& victim) {
   auto manager = GameManager::Instance();

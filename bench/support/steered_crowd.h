@@ -16,6 +16,7 @@
 #include "engine/world.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
+#include "vocabulary/collision_tags.h"
 
 inline engine::VirtualJoystick& PlaySteeredCrowd(engine::World& world, nlohmann::json level,
                                                  const std::string& name) {

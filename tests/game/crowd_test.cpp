@@ -12,11 +12,11 @@
 #include "engine/anim/animator.h"
 #include "engine/base/message_broker.h"
 #include "engine/ui/virtual_joystick.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
 #include "game_world.h"
 #include "ui/ui_manager.h"
+#include "vocabulary/collision_tags.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
 #include "game_world.h"
+#include "vocabulary/collision_tags.h"
 
 namespace {
 

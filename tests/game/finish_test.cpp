@@ -13,13 +13,13 @@
 #include "engine/base/message_broker.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/ui/virtual_joystick.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
 #include "game_world.h"
 #include "mechanisms/finish_trigger.h"
 #include "mechanisms/trigger_object.h"
 #include "ui/ui_manager.h"
+#include "vocabulary/collision_tags.h"
 
 namespace {
 

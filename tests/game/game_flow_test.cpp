@@ -15,15 +15,15 @@
 #include "engine/base/preferences.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/virtual_joystick.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
-#include "game/game_enums.h"
-#include "game/game_events.h"
 #include "game/game_manager.h"
 #include "game_world.h"
 #include "ui/bar_coin.h"
 #include "ui/safe_area.h"
 #include "ui/ui_manager.h"
+#include "vocabulary/collision_tags.h"
+#include "vocabulary/game_enums.h"
+#include "vocabulary/game_events.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "core/events/event_manager.h"
 #include "engine/base/message_broker.h"
 #include "engine/world.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
-#include "game/level_data.h"
 #include "game/register_types.h"
+#include "vocabulary/collision_tags.h"
+#include "vocabulary/level_data.h"
 
 class GameWorldTest : public ::testing::Test {
  protected:

@@ -21,10 +21,10 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/scene/template.h"
 #include "engine/scene/transform.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
 #include "game_world.h"
+#include "vocabulary/collision_tags.h"
 
 namespace {
 

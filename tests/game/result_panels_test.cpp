@@ -12,7 +12,6 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/virtual_joystick.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
 #include "game_world.h"
@@ -20,6 +19,7 @@
 #include "services/ads/ad_manager.h"
 #include "services/tracking/tracking_manager.h"
 #include "ui/ui_manager.h"
+#include "vocabulary/collision_tags.h"
 
 namespace {
 

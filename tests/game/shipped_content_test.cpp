@@ -18,10 +18,10 @@
 #include "engine/base/log.h"
 #include "engine/scene/template.h"
 #include "engine/scene/template_builder.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
 #include "game_world.h"
+#include "vocabulary/collision_tags.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/base/log.h"
-#include "game/sound_config.h"
 #include "game/sound_manager.h"
 #include "game_world.h"
+#include "vocabulary/sound_config.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/template.h"
 #include "engine/ui/virtual_joystick.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
 #include "game/game_manager.h"
 #include "game_world.h"
+#include "vocabulary/collision_tags.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "engine/render/renderer.h"
 #include "engine/world.h"
 #include "game/game_controller.h"
-#include "game/game_enums.h"
 #include "game/game_manager.h"
 #include "ui/hand/hand_controller.h"
+#include "vocabulary/game_enums.h"
 
 void DragTutorial::Start() {
   engine::Ref<DragTutorial> self(this);
