@@ -5,6 +5,7 @@
 #include "actors/crowd_controller.h"
 #include "actors/death_effects/death_effect.h"
 #include "actors/field_of_view/field_of_view.h"
+#include "actors/game_manager.h"
 #include "actors/level_controller.h"
 #include "actors/root_anim_crewmate.h"
 #include "engine/anim/tween_manager.h"
@@ -12,7 +13,6 @@
 #include "engine/scene/describe.h"
 #include "engine/world.h"
 #include "game/game_controller.h"
-#include "game/game_manager.h"
 #include "vocabulary/materials_config.h"
 
 namespace {

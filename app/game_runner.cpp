@@ -7,6 +7,7 @@
 #include <cmath>
 #include <thread>
 
+#include "actors/game_manager.h"
 #include "app/level_file.h"
 #include "app/script.h"
 #include "app/state_dump.h"
@@ -14,7 +15,6 @@
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/scene/object_path.h"
-#include "game/game_manager.h"
 #include "game/register_types.h"
 #include "services/services_config.h"
 #include "services/tracking/analytics_consent.h"

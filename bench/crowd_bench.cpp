@@ -6,6 +6,7 @@
 
 #include "actors/crewmate_handler.h"
 #include "actors/crowd_controller.h"
+#include "actors/game_manager.h"
 #include "actors/level_controller.h"
 #include "engine/base/log.h"
 #include "engine/base/message_broker.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/virtual_joystick.h"
 #include "engine/world.h"
 #include "game/game_controller.h"
-#include "game/game_manager.h"
 #include "game/register_types.h"
 #include "support/steered_crowd.h"
 #include "vocabulary/collision_tags.h"

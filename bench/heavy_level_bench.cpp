@@ -20,6 +20,7 @@
 
 #include "actors/crewmate_handler.h"
 #include "actors/crowd_controller.h"
+#include "actors/game_manager.h"
 #include "actors/level_controller.h"
 #include "engine/base/log.h"
 #include "engine/base/message_broker.h"
@@ -27,7 +28,6 @@
 #include "engine/ui/virtual_joystick.h"
 #include "engine/world.h"
 #include "game/game_controller.h"
-#include "game/game_manager.h"
 #include "game/register_types.h"
 #include "support/allocation_counter.h"
 #include "support/steered_crowd.h"

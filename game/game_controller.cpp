@@ -1,9 +1,9 @@
 #include "game/game_controller.h"
 
+#include "actors/game_manager.h"
 #include "actors/level_controller.h"
 #include "engine/base/message_broker.h"
 #include "engine/scene/describe.h"
-#include "game/game_manager.h"
 #include "vocabulary/game_enums.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "actors/game_manager.h"
 #include "actors/level_controller.h"
 #include "engine/anim/tween_manager.h"
 #include "engine/world.h"
 #include "game/game_controller.h"
-#include "game/game_manager.h"
 #include "ui/ui_manager.h"
 
 void PanelCompleted::Awake() {

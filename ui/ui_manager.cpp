@@ -1,9 +1,9 @@
 #include "ui/ui_manager.h"
 
+#include "actors/game_manager.h"
 #include "engine/anim/tween_manager.h"
 #include "engine/base/message_broker.h"
 #include "engine/world.h"
-#include "game/game_manager.h"
 #include "vocabulary/game_enums.h"
 
 namespace {

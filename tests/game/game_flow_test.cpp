@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "actors/game_manager.h"
 #include "actors/level_controller.h"
 #include "engine/base/log.h"
 #include "engine/base/message_broker.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/virtual_joystick.h"
 #include "game/game_controller.h"
-#include "game/game_manager.h"
 #include "game_world.h"
 #include "ui/bar_coin.h"
 #include "ui/safe_area.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "actors/crowd_controller.h"
+#include "actors/game_manager.h"
 #include "actors/level_controller.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/object_path.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/virtual_joystick.h"
 #include "game/game_controller.h"
-#include "game/game_manager.h"
 #include "game_world.h"
 #include "sdk/ads/ad_mediation_sdk.h"
 #include "services/ads/ad_manager.h"

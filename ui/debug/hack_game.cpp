@@ -2,8 +2,8 @@
 
 #include <charconv>
 
+#include "actors/game_manager.h"
 #include "game/game_controller.h"
-#include "game/game_manager.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actors/game_manager.h"
 #include "engine/render/renderer.h"
 #include "engine/world.h"
 #include "game/game_controller.h"
-#include "game/game_manager.h"
 #include "ui/hand/hand_controller.h"
 #include "vocabulary/game_enums.h"
 

@@ -1,4 +1,4 @@
-#include "game/game_manager.h"
+#include "actors/game_manager.h"
 
 #include "actors/level_controller.h"
 #include "engine/scene/describe.h"
