@@ -12,7 +12,6 @@
 #include "engine/base/log.h"
 #include "engine/scene/describe.h"
 #include "engine/world.h"
-#include "game/game_controller.h"
 #include "vocabulary/materials_config.h"
 
 namespace {
@@ -192,11 +191,10 @@ void CrewmateHandler::Finish(engine::Transform& target, std::function<void()> ca
 }
 
 void CrewmateHandler::Recount() {
-  auto controller = GameController::Instance();
-  if (controller && controller->CurrentLevel) controller->CurrentLevel->UpdateCrewmate();
+  if (auto* level = GetComponentInParent<LevelController>()) level->UpdateCrewmate();
 }
 
 int CrewmateHandler::Count() const {
-  auto controller = GameController::Instance();
-  return controller && controller->CurrentLevel ? controller->CurrentLevel->TotalCrewmateSelect : 0;
+  const auto* level = GetComponentInParent<LevelController>();
+  return level ? level->TotalCrewmateSelect : 0;
 }

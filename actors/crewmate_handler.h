@@ -76,8 +76,9 @@ class CrewmateHandler : public BaseCharacter {
   void MoveToTarget(glm::vec3 direction);
   void Leave();
   void RemoveFromCrowd();
+  // The level the crewmate is part of recounts its followers
   void Recount();
-  // The level's follower count, for the event log
+  // That level's follower count, for the event log
   int Count() const;
 
   bool dead_ = false;

@@ -22,6 +22,7 @@ class RootAnimCrewmate : public RootAnim {
 
   void SetIdle(Weapon weapon);
   void SetRun(Weapon weapon);
+  // Runs while the crowd the crewmate has just joined is being steered
   void SetStateMove();
   void SetAttack(Weapon weapon, BaseCharacter& target);
   void SetDie(Weapon weapon);
