@@ -13,6 +13,7 @@
 
 #include "actors/base_character.h"
 #include "actors/field_of_view/field_of_view.h"
+#include "composition/register_game_types.h"
 #include "engine/base/euler.h"
 #include "engine/base/log.h"
 #include "engine/physics/box_collider.h"
@@ -20,7 +21,6 @@
 #include "engine/physics/fan_query.h"
 #include "engine/scene/template.h"
 #include "engine/world.h"
-#include "game/register_types.h"
 #include "support/allocation_counter.h"
 #include "vocabulary/collision_tags.h"
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "composition/register_game_types.h"
 #include "engine/base/log.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/physics/box_collider.h"
 #include "engine/scene/template.h"
 #include "engine/world.h"
-#include "game/register_types.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
+#include "composition/register_game_types.h"
 #include "engine/world.h"
-#include "game/register_types.h"
 #include "sdk/services.h"
 #include "services/tracking/tracking_manager.h"
 

@@ -1,6 +1,6 @@
 # Libraries whose declared dependencies are also the only project headers their sources may
 # include: a wrong-direction include fails the build, not just a review.
-set(CREW_ESCAPE_GUARDED_FOLDERS engine core sdk vocabulary services actors mechanisms ui game app tools)
+set(CREW_ESCAPE_GUARDED_FOLDERS engine core sdk vocabulary services actors mechanisms ui game composition app tools)
 
 # Checks the sources and headers of `target` against the include prefixes it may use
 function(crew_escape_guard_includes target)

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "app/level_file.h"
+#include "composition/register_game_types.h"
 #include "engine/base/log.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/scene/game_object.h"
 #include "engine/world.h"
-#include "game/register_types.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "composition/register_game_types.h"
 #include "engine/base/log.h"
 #include "engine/scene/template.h"
 #include "engine/world.h"
-#include "game/register_types.h"
 
 namespace {
 

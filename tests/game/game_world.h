@@ -8,11 +8,11 @@
 
 #include "actors/game_manager.h"
 #include "actors/level_controller.h"
+#include "composition/register_game_types.h"
 #include "core/events/event_manager.h"
 #include "engine/base/message_broker.h"
 #include "engine/world.h"
 #include "game/game_controller.h"
-#include "game/register_types.h"
 #include "vocabulary/collision_tags.h"
 #include "vocabulary/level_data.h"
 

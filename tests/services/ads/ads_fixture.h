@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "composition/register_game_types.h"
 #include "core/events/event_delegate.h"
 #include "core/events/event_manager.h"
 #include "engine/world.h"
-#include "game/register_types.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/wall_clock.h"
 
