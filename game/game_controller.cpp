@@ -60,6 +60,7 @@ void GameController::LoadLevel() {
   if (CurrentLevel) world().DestroyImmediate(&CurrentLevel->gameObject());
   engine::MessageBroker::Default().Publish(StateScene::Main);
   auto manager = GameManager::Instance();
+  // The main panel names the level about to be made
   if (manager && manager->LevelData) {
     if (auto ui = UIManager::Instance(); ui && ui->MainPanel) {
       ui->MainPanel->DisplayLevel(manager->PlayerProfile->ResourceProfile.Level);
