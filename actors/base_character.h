@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
-#include "game/game_enums.h"
+#include "vocabulary/game_enums.h"
 
 class BaseCharacter : public engine::Component {
  public:

@@ -5,15 +5,14 @@
 #include "actors/crowd_controller.h"
 #include "actors/death_effects/death_effect.h"
 #include "actors/field_of_view/field_of_view.h"
+#include "actors/game_manager.h"
 #include "actors/level_controller.h"
 #include "actors/root_anim_crewmate.h"
 #include "engine/anim/tween_manager.h"
 #include "engine/base/log.h"
 #include "engine/scene/describe.h"
 #include "engine/world.h"
-#include "game/game_controller.h"
-#include "game/game_manager.h"
-#include "game/materials_config.h"
+#include "vocabulary/materials_config.h"
 
 namespace {
 enum CrowdSlot { kMovement, kDown, kUp };
@@ -192,11 +191,10 @@ void CrewmateHandler::Finish(engine::Transform& target, std::function<void()> ca
 }
 
 void CrewmateHandler::Recount() {
-  auto controller = GameController::Instance();
-  if (controller && controller->CurrentLevel) controller->CurrentLevel->UpdateCrewmate();
+  if (auto* level = GetComponentInParent<LevelController>()) level->UpdateCrewmate();
 }
 
 int CrewmateHandler::Count() const {
-  auto controller = GameController::Instance();
-  return controller && controller->CurrentLevel ? controller->CurrentLevel->TotalCrewmateSelect : 0;
+  const auto* level = GetComponentInParent<LevelController>();
+  return level ? level->TotalCrewmateSelect : 0;
 }

@@ -9,7 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "game/weapon_config.h"
+#include "vocabulary/weapon_config.h"
 
 class CrowdController;
 class FieldOfView;
@@ -76,8 +76,9 @@ class CrewmateHandler : public BaseCharacter {
   void MoveToTarget(glm::vec3 direction);
   void Leave();
   void RemoveFromCrowd();
+  // The level the crewmate is part of recounts its followers
   void Recount();
-  // The level's follower count, for the event log
+  // That level's follower count, for the event log
   int Count() const;
 
   bool dead_ = false;

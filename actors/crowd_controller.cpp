@@ -1,16 +1,39 @@
 #include "actors/crowd_controller.h"
 
+#include <utility>
+
 #include "actors/crewmate_handler.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/transform.h"
-#include "game/game_controller.h"
+#include "vocabulary/game_enums.h"
+#include "vocabulary/level_messages.h"
 
 namespace {
 enum JoystickSlot { kJoystickDown, kJoystickUp, kJoystickDrag };
 }
 
-void CrowdController::Init() {
-  if (auto controller = GameController::Instance()) Joystick = controller->Joystick;
+void CrowdController::Awake() {
+  auto& broker = engine::MessageBroker::Default();
+  // Disposed when the crowd goes; the handle also keeps a message published while it is being
+  // destroyed from reaching it
+  engine::Ref<CrowdController> self(this);
+  subscriptions_.push_back(broker.Subscribe<TypeGamePlay>([self](const TypeGamePlay& mode) {
+    if (!self) return;
+    if (mode == TypeGamePlay::Level) self->IsCanMove = true;
+    if (mode == TypeGamePlay::Object) self->IsCanMove = false;
+  }));
+  subscriptions_.push_back(broker.Subscribe<CrowdFreeze>([self](const CrowdFreeze& freeze) {
+    if (self && self->Body) self->Body->SetIsKinematic(freeze.frozen);
+  }));
+}
+
+void CrowdController::OnDestroy() {
+  for (engine::Subscription& subscription : subscriptions_) subscription.Dispose();
+  subscriptions_.clear();
+}
+
+void CrowdController::Init(engine::Ref<engine::VirtualJoystick> joystick) {
+  Joystick = std::move(joystick);
   if (Joystick) {
     Joystick->OnPointerDown.Add(this, kJoystickDown, [this] { OnDownJoystick(); });
     Joystick->OnPointerUp.Add(this, kJoystickUp, [this] { OnUpJoystick(); });
@@ -24,7 +47,6 @@ void CrowdController::Show(bool show) {
 }
 
 void CrowdController::OnDisable() {
-  if (auto controller = GameController::Instance()) Joystick = controller->Joystick;
   if (!Joystick) return;
   Joystick->OnPointerDown.Remove(this, kJoystickDown);
   Joystick->OnPointerUp.Remove(this, kJoystickUp);
@@ -32,8 +54,7 @@ void CrowdController::OnDisable() {
 }
 
 void CrowdController::OnDragJoystick() {
-  auto controller = GameController::Instance();
-  if (!controller || !controller->IsCanMove || !Joystick) return;
+  if (!IsCanMove || !Joystick) return;
   // Not normalised: the deflection sets the speed
   const glm::vec3 d(Joystick->Horizontal(), 0.0f, Joystick->Vertical());
   if (Arrow) Arrow->LookAt(Arrow->position() + d);

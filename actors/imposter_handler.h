@@ -6,7 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/game_enums.h"
+#include "vocabulary/game_enums.h"
 
 class RootAnimImposter;
 

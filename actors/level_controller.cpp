@@ -1,16 +1,17 @@
 #include "actors/level_controller.h"
 
+#include <utility>
+
 #include "actors/crewmate_handler.h"
 #include "actors/crowd_controller.h"
 #include "actors/imposter_handler.h"
 #include "engine/base/message_broker.h"
-#include "game/game_controller.h"
-#include "game/game_enums.h"
-#include "ui/ui_manager.h"
+#include "vocabulary/game_enums.h"
+#include "vocabulary/level_messages.h"
 
-void LevelController::Init() {
+void LevelController::Init(engine::Ref<engine::VirtualJoystick> joystick) {
   engine::MessageBroker::Default().Publish(TypeGamePlay::Level);
-  if (CrowdController) CrowdController->Init();
+  if (CrowdController) CrowdController->Init(std::move(joystick));
 }
 
 void LevelController::UpdateCrewmate() {
@@ -19,15 +20,12 @@ void LevelController::UpdateCrewmate() {
   for (const auto& crewmate : Crewmates) {
     if (crewmate && crewmate->State == StateCrewmate::Select) ++TotalCrewmateSelect;
   }
-  auto ui = UIManager::Instance();
-  if (ui && ui->BarRoom) ui->BarRoom->DisplayCrewmateSelect(TotalCrewmateSelect);
+  auto& broker = engine::MessageBroker::Default();
+  broker.Publish(CrewmateCount{TotalCrewmateSelect});
   // An idle crewmate killed before anyone joined loses nothing: only losing the last follower does
   if (TotalCrewmateSelect != 0 || before == 0 || ended_) return;
   ended_ = true;
-  if (auto controller = GameController::Instance(); controller && controller->Joystick) {
-    controller->Joystick->SetEnabled(false);
-  }
-  if (ui && ui->PanelLose) ui->PanelLose->Show();
+  broker.Publish(LevelOutcome::Lost);
 }
 
 bool LevelController::CheckAllCrewmateComplete() const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/ui/virtual_joystick.h"
 
 class CrewmateHandler;
 class CrowdController;
@@ -21,9 +22,11 @@ class LevelController : public engine::Component {
   // Crewmates following the crowd at the last recount
   int32_t TotalCrewmateSelect = 0;
 
-  // Called by the game controller right after the level object is created
-  void Init();
-  // Called whenever a crewmate joins or leaves the crowd; a count that falls to 0 loses the level
+  // Called by the game controller right after the level object is created, with the joystick
+  // that steers the crowd
+  void Init(engine::Ref<engine::VirtualJoystick> joystick);
+  // Called whenever a crewmate joins or leaves the crowd; announces the count, and a count that
+  // falls to 0 loses the level
   void UpdateCrewmate();
   // True when no crewmate still follows the crowd
   bool CheckAllCrewmateComplete() const;

@@ -11,8 +11,8 @@
 #include "engine/scene/object.h"
 #include "engine/scene/template.h"
 #include "engine/scene/transform.h"
-#include "game/customisation_enums.h"
-#include "game/game_enums.h"
+#include "vocabulary/customisation_enums.h"
+#include "vocabulary/game_enums.h"
 
 namespace Orvane::Core::Runtime::Pool {
 class FastPool;

@@ -1,11 +1,11 @@
 #include "actors/root_anim_crewmate.h"
 
 #include "actors/crewmate_handler.h"
+#include "actors/crowd_controller.h"
 #include "actors/weapon_item.h"
 #include "engine/anim/tween_manager.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/world.h"
-#include "game/game_controller.h"
 
 void RootAnimCrewmate::SetWeaponValue(Weapon weapon) {
   this->weapon = weapon;
@@ -28,8 +28,8 @@ void RootAnimCrewmate::SetRun(Weapon weapon) {
 }
 
 void RootAnimCrewmate::SetStateMove() {
-  auto controller = GameController::Instance();
-  if (AnimController && controller) AnimController->SetBool("Move", controller->IsJoystickMove);
+  const CrowdController* crowd = CrewmateHandler ? CrewmateHandler->Crowd.get() : nullptr;
+  if (AnimController && crowd) AnimController->SetBool("Move", crowd->IsJoystickMove());
 }
 
 void RootAnimCrewmate::SetAttack(Weapon weapon, BaseCharacter& target) {

@@ -7,7 +7,7 @@
 #include "actors/base_character.h"
 #include "actors/root_anim.h"
 #include "engine/anim/animator.h"
-#include "game/game_enums.h"
+#include "vocabulary/game_enums.h"
 
 class CrewmateHandler;
 class WeaponItem;
@@ -22,6 +22,7 @@ class RootAnimCrewmate : public RootAnim {
 
   void SetIdle(Weapon weapon);
   void SetRun(Weapon weapon);
+  // Runs while the crowd the crewmate has just joined is being steered
   void SetStateMove();
   void SetAttack(Weapon weapon, BaseCharacter& target);
   void SetDie(Weapon weapon);

@@ -5,7 +5,7 @@
 #include "actors/base_character.h"
 #include "actors/root_anim.h"
 #include "engine/anim/animator.h"
-#include "game/game_enums.h"
+#include "vocabulary/game_enums.h"
 
 class ImposterHandler;
 

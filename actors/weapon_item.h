@@ -6,7 +6,7 @@
 
 #include "engine/render/particle_system.h"
 #include "engine/scene/component.h"
-#include "game/game_enums.h"
+#include "vocabulary/game_enums.h"
 
 namespace engine {
 class Collider;

@@ -1,7 +1,7 @@
 #include "app/event_recorder.h"
 
 #include "core/events/event_manager.h"
-#include "game/game_enums.h"
+#include "vocabulary/game_enums.h"
 
 namespace app {
 

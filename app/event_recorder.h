@@ -6,7 +6,7 @@
 
 #include "engine/base/event_log.h"
 #include "engine/base/message_broker.h"
-#include "game/game_events.h"
+#include "vocabulary/game_events.h"
 
 namespace app {
 

@@ -7,22 +7,21 @@
 #include <cmath>
 #include <thread>
 
-#include "actors/motions/game_motions.h"
+#include "actors/game_manager.h"
 #include "app/level_file.h"
 #include "app/script.h"
 #include "app/state_dump.h"
+#include "composition/register_game.h"
 #include "engine/base/random.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/scene/object_path.h"
-#include "game/collision_tags.h"
-#include "game/game_manager.h"
-#include "game/register_types.h"
 #include "services/services_config.h"
 #include "services/tracking/analytics_consent.h"
 #include "services/tracking/tracking_manager.h"
 #include "ui/debug/hack_game.h"
 #include "ui/ui_manager.h"
+#include "vocabulary/collision_tags.h"
 
 namespace app {
 namespace {
@@ -60,8 +59,7 @@ bool GameRunner::Start() {
   world_ = std::make_unique<engine::World>(settings);
   UseRenderer(&nullRenderer_);
   input_ = std::make_unique<engine::InputRouter>(*world_);
-  RegisterGameTypes(world_->types());
-  RegisterGameMotions(world_->motions());
+  RegisterGame(*world_);
 
   if (!options_.eventsFile.empty() && !world_->events().Open(options_.eventsFile)) return false;
   recorder_ = std::make_unique<EventRecorder>(world_->events());

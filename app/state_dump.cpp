@@ -7,12 +7,12 @@
 
 #include "actors/crewmate_handler.h"
 #include "actors/crowd_controller.h"
+#include "actors/game_manager.h"
 #include "actors/imposter_handler.h"
 #include "actors/level_controller.h"
 #include "engine/base/log.h"
 #include "engine/base/output_file.h"
 #include "game/game_controller.h"
-#include "game/game_manager.h"
 
 namespace app {
 namespace {

@@ -6,18 +6,17 @@
 
 #include "actors/crewmate_handler.h"
 #include "actors/crowd_controller.h"
+#include "actors/game_manager.h"
 #include "actors/level_controller.h"
-#include "actors/motions/game_motions.h"
+#include "composition/register_game.h"
 #include "engine/base/log.h"
 #include "engine/base/message_broker.h"
 #include "engine/scene/template.h"
 #include "engine/ui/virtual_joystick.h"
 #include "engine/world.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
-#include "game/game_manager.h"
-#include "game/register_types.h"
 #include "support/steered_crowd.h"
+#include "vocabulary/collision_tags.h"
 
 namespace {
 
@@ -46,8 +45,7 @@ void BM_SteeredCrowdFrame(benchmark::State& state) {
   engine::Log::SetConsoleLevel(engine::LogLevel::Error);
   const int followers = static_cast<int>(state.range(0));
   engine::World world({CREW_ESCAPE_CONTENT_DIR, {}});
-  RegisterGameTypes(world.types());
-  RegisterGameMotions(world.motions());
+  RegisterGame(world);
   engine::VirtualJoystick* joystick = &PlaySteeredCrowd(world, CrowdLevel(followers), "CrowdLevel");
   float angle = 0.0f;
   for (auto _ : state) {

@@ -13,7 +13,7 @@
 
 #include "actors/base_character.h"
 #include "actors/field_of_view/field_of_view.h"
-#include "actors/motions/game_motions.h"
+#include "composition/register_game.h"
 #include "engine/base/euler.h"
 #include "engine/base/log.h"
 #include "engine/physics/box_collider.h"
@@ -21,9 +21,8 @@
 #include "engine/physics/fan_query.h"
 #include "engine/scene/template.h"
 #include "engine/world.h"
-#include "game/collision_tags.h"
-#include "game/register_types.h"
 #include "support/allocation_counter.h"
+#include "vocabulary/collision_tags.h"
 
 namespace {
 
@@ -64,8 +63,7 @@ class Counter : public BaseCharacter {
 class Level {
  public:
   Level() : world_(engine::WorldSettings{CREW_ESCAPE_CONTENT_DIR, {}}) {
-    RegisterGameTypes(world_.types());
-    RegisterGameMotions(world_.motions());
+    RegisterGame(world_);
     engine::Log::SetConsoleEnabled(false);
     for (const Slab& slab : LevelWalls()) {
       auto& wall = world_.CreateGameObject("Wall");

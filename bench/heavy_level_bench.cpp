@@ -20,19 +20,18 @@
 
 #include "actors/crewmate_handler.h"
 #include "actors/crowd_controller.h"
+#include "actors/game_manager.h"
 #include "actors/level_controller.h"
-#include "actors/motions/game_motions.h"
+#include "composition/register_game.h"
 #include "engine/base/log.h"
 #include "engine/base/message_broker.h"
 #include "engine/scene/template.h"
 #include "engine/ui/virtual_joystick.h"
 #include "engine/world.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
-#include "game/game_manager.h"
-#include "game/register_types.h"
 #include "support/allocation_counter.h"
 #include "support/steered_crowd.h"
+#include "vocabulary/collision_tags.h"
 
 namespace {
 
@@ -105,8 +104,7 @@ std::optional<FrameTimes> PlayHeavyLevel(int crewmates, int imposters, std::stri
   engine::Log::SetConsoleEnabled(false);
   engine::MessageBroker::Default().Clear();
   engine::World world({CREW_ESCAPE_CONTENT_DIR, {}});
-  RegisterGameTypes(world.types());
-  RegisterGameMotions(world.motions());
+  RegisterGame(world);
   engine::VirtualJoystick* joystick =
       &PlaySteeredCrowd(world, HeavyLevel(crewmates, imposters), "HeavyLevel");
   float angle = 0.0f;

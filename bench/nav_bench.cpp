@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "actors/motions/game_motions.h"
+#include "composition/register_game.h"
 #include "engine/base/log.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/physics/box_collider.h"
 #include "engine/scene/template.h"
 #include "engine/world.h"
-#include "game/register_types.h"
 
 namespace {
 
@@ -31,8 +30,7 @@ struct Bench {
 Bench ShippedLevel(const std::string& name) {
   engine::Log::SetConsoleEnabled(false);
   Bench bench{std::make_unique<engine::World>(engine::WorldSettings{CREW_ESCAPE_CONTENT_DIR, {}})};
-  RegisterGameTypes(bench.world->types());
-  RegisterGameMotions(bench.world->motions());
+  RegisterGame(*bench.world);
   auto* level = bench.world->Instantiate(*bench.world->resources().Load<engine::Template>(name));
   bench.surface = &level->AddComponent<engine::NavMeshSurface>();
   return bench;

@@ -5,9 +5,8 @@
 
 #include <filesystem>
 
-#include "actors/motions/game_motions.h"
+#include "composition/register_game.h"
 #include "engine/world.h"
-#include "game/register_types.h"
 #include "sdk/services.h"
 #include "services/tracking/tracking_manager.h"
 
@@ -20,8 +19,7 @@ void BM_TrackEventThreeParameters(benchmark::State& state) {
   const auto folder = std::filesystem::temp_directory_path() /
                       ("crew-escape-tracking-bench-" + std::to_string(::getpid()));
   engine::World world(engine::WorldSettings{CREW_ESCAPE_CONTENT_DIR, {}});
-  RegisterGameTypes(world.types());
-  RegisterGameMotions(world.motions());
+  RegisterGame(world);
   sdk::ServicesSettings settings;
   settings.dataDir = folder;
   settings.socialAppId = "crew-escape";

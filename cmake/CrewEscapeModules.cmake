@@ -1,22 +1,30 @@
-# Libraries whose declared dependencies are also the only project headers their sources may
-# include: a wrong-direction include fails the build, not just a review.
-set(CREW_ESCAPE_GUARDED_FOLDERS engine core sdk game actors mechanisms ui services app tools)
+# Units whose declared dependencies are also the only project headers their sources may
+# include: a wrong-direction include fails the build, not just a review. These are the project's
+# folders; a header of any of them is included in quotes by its path from the source root.
+set(CREW_ESCAPE_GUARDED_FOLDERS engine core sdk vocabulary services actors mechanisms ui game
+    composition app tools bench tests fuzz)
 
-# Checks the sources and headers of `target` against the include prefixes it may use
-function(crew_escape_guard_includes target)
-  cmake_parse_arguments(GUARD "" "" "FILES;ALLOWED" ${ARGN})
+# Checks the sources and headers of the unit `name` against the include prefixes it may use,
+# before the TARGETS that build them (by default the target `name` itself)
+function(crew_escape_guard_includes name)
+  cmake_parse_arguments(GUARD "" "" "FILES;ALLOWED;TARGETS" ${ARGN})
+  if(NOT GUARD_TARGETS)
+    set(GUARD_TARGETS ${name})
+  endif()
   list(TRANSFORM GUARD_FILES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/" REGEX "^[^/]")
-  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}.includes-checked")
+  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${name}.includes-checked")
   add_custom_command(
     OUTPUT "${stamp}"
-    COMMAND ${CMAKE_COMMAND} -DTARGET=${target} "-DFILES=${GUARD_FILES}"
+    COMMAND ${CMAKE_COMMAND} -DTARGET=${name} "-DFILES=${GUARD_FILES}"
             "-DALLOWED=${GUARD_ALLOWED}" "-DGUARDED=${CREW_ESCAPE_GUARDED_FOLDERS}"
             "-DSTAMP=${stamp}" -P "${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake"
     DEPENDS ${GUARD_FILES} "${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake"
-    COMMENT "Checking the includes of ${target}"
+    COMMENT "Checking the includes of ${name}"
     VERBATIM)
-  add_custom_target(${target}_includes DEPENDS "${stamp}")
-  add_dependencies(${target} ${target}_includes)
+  add_custom_target(${name}_includes DEPENDS "${stamp}")
+  foreach(target IN LISTS GUARD_TARGETS)
+    add_dependencies(${target} ${name}_includes)
+  endforeach()
 endfunction()
 
 # An engine module: the .cpp and .h files of one folder (not its subfolders) as a static library

@@ -1,13 +1,28 @@
-# Fails when a source file includes a header of the project that its target may not use.
+# Fails when a source file includes a header of the project that its unit may not use.
 # Run as: cmake -DTARGET=name -DFILES=a;b -DALLOWED=dir;... -DGUARDED=folder;... -DSTAMP=f -P
 # An allowed `dir` admits the headers of that folder only; `dir/**` admits its subfolders too.
+# A project header is named in quotes by its path from the source root ("actors/x.h"): a path
+# relative to the including file ("../x.h", "./x.h", "x.h") or one through a guarded folder in
+# angle brackets (<engine/x.h>) would slip past the check, so neither passes.
 cmake_minimum_required(VERSION 3.25)
 
 set(violations "")
 foreach(file IN LISTS FILES)
-  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+      set(header "${CMAKE_MATCH_1}")
+      string(REGEX MATCH "^[^/]+" top "${header}")
+      if(top IN_LIST GUARDED)
+        string(APPEND violations "\n  ${file}: <${header}> (a project header in angle brackets)")
+      endif()
+      continue()
+    endif()
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+    if(NOT header MATCHES "/" OR header MATCHES "(^|/)\\.\\.?/")
+      string(APPEND violations "\n  ${file}: \"${header}\" (relative to the including file)")
+      continue()
+    endif()
     string(REGEX MATCH "^[^/]+" top "${header}")
     if(NOT top IN_LIST GUARDED)
       continue()
@@ -28,14 +43,14 @@ foreach(file IN LISTS FILES)
       endif()
     endforeach()
     if(NOT ok)
-      string(APPEND violations "\n  ${file}: ${header}")
+      string(APPEND violations "\n  ${file}: \"${header}\"")
     endif()
   endforeach()
 endforeach()
 
 if(violations)
   string(REPLACE ";" ", " allowed "${ALLOWED}")
-  message(FATAL_ERROR "${TARGET} may include only ${allowed}; these includes reach elsewhere:"
-                      "${violations}")
+  message(FATAL_ERROR "${TARGET} may include only ${allowed}, each by its path from the source "
+                      "root in quotes; these includes do not:${violations}")
 endif()
 file(TOUCH "${STAMP}")

@@ -9,13 +9,12 @@
 #include <fstream>
 #include <string>
 
-#include "actors/motions/game_motions.h"
 #include "app/level_file.h"
+#include "composition/register_game.h"
 #include "engine/base/log.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/scene/game_object.h"
 #include "engine/world.h"
-#include "game/register_types.h"
 
 namespace {
 
@@ -38,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::WorldSettings settings;
   settings.contentDir = CREW_ESCAPE_CONTENT_DIR;
   engine::World world(settings);
-  RegisterGameTypes(world.types());
-  RegisterGameMotions(world.motions());
+  RegisterGame(world);
   engine::Template* level = app::LoadLevelFile(world, LevelPath());
   if (!level || !app::CheckLevelTemplate(world, *level)) return 0;
   engine::GameObject* root = world.Instantiate(*level);

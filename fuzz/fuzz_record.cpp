@@ -7,7 +7,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/preferences.h"
-#include "game/player_profile.h"
+#include "vocabulary/player_profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::Log::SetConsoleEnabled(false);

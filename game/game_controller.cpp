@@ -1,13 +1,25 @@
 #include "game/game_controller.h"
 
+#include "actors/game_manager.h"
 #include "actors/level_controller.h"
 #include "engine/base/message_broker.h"
 #include "engine/scene/describe.h"
-#include "game/game_enums.h"
-#include "game/game_manager.h"
+#include "ui/ui_manager.h"
+#include "vocabulary/game_enums.h"
 
 namespace {
 enum JoystickSlot { kPointerDown, kPointerUp };
+}
+
+void GameController::Init() {
+  auto& broker = engine::MessageBroker::Default();
+  engine::Ref<GameController> self(this);
+  subscriptions_.push_back(broker.Subscribe<LevelRequest>([self](const LevelRequest& request) {
+    if (self) self->OnLevelRequest(request);
+  }));
+  subscriptions_.push_back(broker.Subscribe<LevelOutcome>([self](const LevelOutcome& outcome) {
+    if (self) self->OnLevelOutcome(outcome);
+  }));
 }
 
 void GameController::Start() {
@@ -23,11 +35,6 @@ void GameController::RegisterStateScene() {
   subscriptions_.push_back(broker.Subscribe<StateScene>([self](const StateScene& state) {
     if (!self) return;
     if (state == StateScene::GamePlay && self->Joystick) self->Joystick->SetEnabled(true);
-  }));
-  subscriptions_.push_back(broker.Subscribe<TypeGamePlay>([self](const TypeGamePlay& mode) {
-    if (!self) return;
-    if (mode == TypeGamePlay::Level) self->IsCanMove = true;
-    if (mode == TypeGamePlay::Object) self->IsCanMove = false;
   }));
 }
 
@@ -53,12 +60,18 @@ void GameController::LoadLevel() {
   if (CurrentLevel) world().DestroyImmediate(&CurrentLevel->gameObject());
   engine::MessageBroker::Default().Publish(StateScene::Main);
   auto manager = GameManager::Instance();
+  // The main panel names the level about to be made
+  if (manager && manager->LevelData) {
+    if (auto ui = UIManager::Instance(); ui && ui->MainPanel) {
+      ui->MainPanel->DisplayLevel(manager->PlayerProfile->ResourceProfile.Level);
+    }
+  }
   CurrentLevel = manager ? manager->LoadLevel() : nullptr;
   if (!CurrentLevel) {
     engine::Log::Error(engine::Describe(*this) + ": the level could not be loaded");
     return;
   }
-  CurrentLevel->Init();
+  CurrentLevel->Init(Joystick);
   const int level = manager->PlayerProfile->ResourceProfile.Level;
   world().events().Emit("level_loaded",
                         {{"level", level}, {"template", manager->LevelData->TemplateIndex(level)}});
@@ -88,4 +101,39 @@ void GameController::OnClickSkip() {
 
 void GameController::SetStateJoystick(bool enabled) {
   if (Joystick) Joystick->SetEnabled(enabled);
+}
+
+void GameController::OnLevelRequest(const LevelRequest& request) {
+  switch (request.kind) {
+    case LevelRequest::Kind::Reload:
+      LoadLevel();
+      break;
+    case LevelRequest::Kind::Retry:
+      Retry();
+      break;
+    case LevelRequest::Kind::NextLevel:
+      NextLevel();
+      break;
+    case LevelRequest::Kind::Prev:
+      Prev();
+      break;
+    case LevelRequest::Kind::OnClickSkip:
+      OnClickSkip();
+      break;
+    case LevelRequest::Kind::Jump:
+      LoadLevel(request.delta);
+      break;
+  }
+}
+
+void GameController::OnLevelOutcome(LevelOutcome outcome) {
+  auto ui = UIManager::Instance();
+  if (outcome == LevelOutcome::Lost) {
+    SetStateJoystick(false);
+    if (ui && ui->PanelLose) ui->PanelLose->Show();
+  } else if (outcome == LevelOutcome::Won) {
+    if (ui && ui->PanelCompleted) {
+      ui->PanelCompleted->Show(CurrentLevel ? CurrentLevel->TotalCrewmateSelect : 0);
+    }
+  }
 }

@@ -1,5 +1,6 @@
-// Owns the level flow (load, retry, next, previous, skip) and the state of the on-screen
-// joystick that steers the crowd.
+// Owns the level flow (load, retry, next, previous, skip) and the on-screen joystick that steers
+// the crowd. The buttons ask for levels and the levels report how they ended on the message
+// broker; the controller carries both out.
 #pragma once
 
 #include <vector>
@@ -7,6 +8,7 @@
 #include "core/singleton/singleton.h"
 #include "engine/base/message_broker.h"
 #include "engine/ui/virtual_joystick.h"
+#include "vocabulary/level_messages.h"
 
 class LevelController;
 
@@ -16,8 +18,6 @@ class GameController : public Orvane::Core::Runtime::Singleton::Singleton<GameCo
   engine::Ref<LevelController> CurrentLevel;
   // True while a finger holds the joystick
   bool IsJoystickMove = false;
-  // True while the crowd may be steered (no mini-game is open)
-  bool IsCanMove = false;
 
   void Start() override;
   void OnEnable() override;
@@ -39,10 +39,14 @@ class GameController : public Orvane::Core::Runtime::Singleton::Singleton<GameCo
   }
 
  protected:
-  void Init() override {}
+  // Listens to the requests and outcomes for as long as the instance lives, from before its first
+  // frame, as a direct call through Instance() would reach it
+  void Init() override;
 
  private:
   void RegisterStateScene();
+  void OnLevelRequest(const LevelRequest& request);
+  void OnLevelOutcome(LevelOutcome outcome);
   void OnJoystickPointerDown() { IsJoystickMove = true; }
   void OnJoystickPointerUp() { IsJoystickMove = false; }
 

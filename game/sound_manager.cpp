@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "actors/crowd_controller.h"
 #include "actors/level_controller.h"
 #include "core/events/event_manager.h"
 #include "engine/world.h"
@@ -118,8 +119,8 @@ void SoundManager::PlayMusic() {
 
 bool SoundManager::CrowdRuns() const {
   auto controller = GameController::Instance();
-  if (!playing_ || !controller || !controller->IsJoystickMove || !controller->IsCanMove) {
-    return false;
-  }
-  return controller->CurrentLevel && controller->CurrentLevel->TotalCrewmateSelect > 0;
+  if (!playing_ || !controller || !controller->IsJoystickMove) return false;
+  const LevelController* level = controller->CurrentLevel.get();
+  return level && level->CrowdController && level->CrowdController->IsCanMove &&
+         level->TotalCrewmateSelect > 0;
 }

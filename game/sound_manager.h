@@ -9,9 +9,9 @@
 
 #include "engine/base/message_broker.h"
 #include "engine/scene/component.h"
-#include "game/game_enums.h"
-#include "game/game_events.h"
-#include "game/sound_config.h"
+#include "vocabulary/game_enums.h"
+#include "vocabulary/game_events.h"
+#include "vocabulary/sound_config.h"
 
 class SoundManager : public engine::Component {
  public:

@@ -1,9 +1,9 @@
 #include "mechanisms/door_security.h"
 
 #include "engine/world.h"
-#include "game/collision_tags.h"
 #include "mechanisms/door_wiring.h"
 #include "mechanisms/object_trigger_controller.h"
+#include "vocabulary/collision_tags.h"
 
 void DoorSecurity::Start() {
   wired_ = CheckDoorWiring(*this, BasicZone, AnimController);

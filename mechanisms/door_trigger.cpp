@@ -2,9 +2,9 @@
 
 #include "engine/physics/collider.h"
 #include "engine/world.h"
-#include "game/collision_tags.h"
 #include "mechanisms/door_wiring.h"
 #include "mechanisms/object_trigger_controller.h"
+#include "vocabulary/collision_tags.h"
 
 void DoorTrigger::Start() {
   wired_ = CheckDoorWiring(*this, BasicZone, AnimController);

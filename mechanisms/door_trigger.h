@@ -4,7 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/scene/game_object.h"
-#include "game/game_enums.h"
+#include "vocabulary/game_enums.h"
 
 class DoorTrigger : public engine::Component {
  public:

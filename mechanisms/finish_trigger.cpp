@@ -4,12 +4,12 @@
 #include "actors/crowd_controller.h"
 #include "actors/level_controller.h"
 #include "engine/anim/tween_manager.h"
+#include "engine/base/message_broker.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/world.h"
-#include "game/collision_tags.h"
-#include "game/game_controller.h"
-#include "ui/ui_manager.h"
+#include "vocabulary/collision_tags.h"
+#include "vocabulary/level_messages.h"
 
 void FinishTrigger::Start() {
   if (AnimController) AnimController->SetTrigger("Idle");
@@ -26,8 +26,7 @@ void FinishTrigger::OnTriggerEnter(engine::Collider& other) {
 }
 
 void FinishTrigger::OnCrewmateInside() {
-  auto controller = GameController::Instance();
-  LevelController* level = controller ? controller->CurrentLevel.get() : nullptr;
+  LevelController* level = GetComponentInParent<LevelController>();
   if (level && level->CheckAllCrewmateComplete() && level->BeginTakeOff()) ActionFly(*level);
 }
 
@@ -37,11 +36,7 @@ void FinishTrigger::ActionFly(LevelController& level) {
   world().events().Emit("spaceship_takeoff");
   world()
       .tweens()
-      .DelayedCall(kPanelDelay,
-                   [] {
-                     if (auto ui = UIManager::Instance(); ui && ui->PanelCompleted)
-                       ui->PanelCompleted->Show();
-                   })
+      .DelayedCall(kPanelDelay, [] { engine::MessageBroker::Default().Publish(LevelOutcome::Won); })
       .SetUpdate(true)
       .SetTarget(this);
 }

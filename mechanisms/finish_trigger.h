@@ -1,5 +1,5 @@
 // The spaceship: every crewmate that touches it walks in; when the last one of the crowd is
-// inside, the ship takes off and the level-complete panel opens.
+// inside, the ship takes off and, after a delay, announces the level won.
 #pragma once
 
 #include "engine/anim/animator.h"

@@ -1,14 +1,11 @@
 #include "mechanisms/object_trigger_controller.h"
 
-#include "actors/crowd_controller.h"
-#include "actors/level_controller.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/scene/describe.h"
 #include "engine/scene/game_object.h"
-#include "game/game_controller.h"
-#include "game/game_enums.h"
 #include "mechanisms/may_quet_the.h"
 #include "mechanisms/open_door_trigger.h"
+#include "vocabulary/game_enums.h"
+#include "vocabulary/level_messages.h"
 
 void ObjectTriggerController::Init() {
   if (Camera) Camera->gameObject().SetActive(false);
@@ -69,10 +66,7 @@ void ObjectTriggerController::Completed() {
 void ObjectTriggerController::ChangeStateJoystick(bool enable) {
   joystick = engine::VirtualJoystick::GetJoystick(kJoystickName);
   if (joystick) joystick->SetEnabled(enable);
-  auto controller = GameController::Instance();
-  LevelController* level = controller ? controller->CurrentLevel.get() : nullptr;
-  CrowdController* crowd = level ? level->CrowdController.get() : nullptr;
-  if (crowd && crowd->Body) crowd->Body->SetIsKinematic(!enable);
+  engine::MessageBroker::Default().Publish(CrowdFreeze{!enable});
 }
 
 void ObjectTriggerController::CloseForNewLevel() {

@@ -2,8 +2,8 @@
 
 #include "engine/physics/collider.h"
 #include "engine/scene/game_object.h"
-#include "game/collision_tags.h"
 #include "mechanisms/wiring_check.h"
+#include "vocabulary/collision_tags.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/world.h"
-#include "game/collision_tags.h"
 #include "mechanisms/wiring_check.h"
+#include "vocabulary/collision_tags.h"
 
 void TrapObject::Start() {
   WiringCheck wiring(*this);

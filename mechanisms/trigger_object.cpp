@@ -2,7 +2,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/scene/game_object.h"
-#include "game/collision_tags.h"
+#include "vocabulary/collision_tags.h"
 
 void TriggerObject::OnValidate() {
   transform().SetLocalScale({2.0f * Radius, 1.0f, 2.0f * Radius});

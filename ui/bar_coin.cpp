@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "actors/game_manager.h"
 #include "core/events/event_manager.h"
 #include "engine/anim/tween_manager.h"
 #include "engine/world.h"
-#include "game/game_manager.h"
 
 using Orvane::Core::Runtime::EventManager::EventDelegate;
 using Orvane::Core::Runtime::EventManager::EventManager;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/ui/text.h"
-#include "game/game_events.h"
+#include "vocabulary/game_events.h"
 
 class BarCoin : public engine::Component {
  public:

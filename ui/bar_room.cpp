@@ -2,12 +2,13 @@
 
 #include <fmt/format.h>
 
-#include "game/game_controller.h"
+#include "engine/base/message_broker.h"
+#include "vocabulary/level_messages.h"
 
 void BarRoom::DisplayCrewmateSelect(int count) {
   if (txtCrewmate) txtCrewmate->text = fmt::format("x{0}", count);
 }
 
 void BarRoom::OnClickRetry() {
-  if (auto controller = GameController::Instance()) controller->Retry();
+  engine::MessageBroker::Default().Publish(LevelRequest{LevelRequest::Kind::Retry});
 }

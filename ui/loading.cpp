@@ -6,7 +6,7 @@
 
 #include "core/events/event_manager.h"
 #include "engine/world.h"
-#include "game/collision_tags.h"
+#include "vocabulary/collision_tags.h"
 
 using Orvane::Core::Runtime::EventManager::EventDelegate;
 using Orvane::Core::Runtime::EventManager::EventManager;

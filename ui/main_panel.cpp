@@ -4,7 +4,7 @@
 
 #include "engine/base/message_broker.h"
 #include "engine/world.h"
-#include "game/game_enums.h"
+#include "vocabulary/game_enums.h"
 
 void MainPanel::DisplayLevel(int level) {
   if (txtLevel) txtLevel->text = fmt::format("LEVEL {0}", level);

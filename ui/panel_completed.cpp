@@ -2,23 +2,20 @@
 
 #include <fmt/format.h>
 
-#include "actors/level_controller.h"
+#include "actors/game_manager.h"
 #include "engine/anim/tween_manager.h"
+#include "engine/base/message_broker.h"
 #include "engine/world.h"
-#include "game/game_controller.h"
-#include "game/game_manager.h"
 #include "ui/ui_manager.h"
+#include "vocabulary/level_messages.h"
 
 void PanelCompleted::Awake() {
   Group = GetComponent<engine::CanvasGroup>();
   if (!Group) Group = &gameObject().AddComponent<engine::CanvasGroup>();
 }
 
-void PanelCompleted::Show() {
-  auto controller = GameController::Instance();
-  const int selected =
-      controller && controller->CurrentLevel ? controller->CurrentLevel->TotalCrewmateSelect : 0;
-  Gold = selected * kGoldPerCrewmate;
+void PanelCompleted::Show(int32_t crewmates) {
+  Gold = crewmates * kGoldPerCrewmate;
   DisplayGold(Gold);
   if (btnX3) {
     btnX3->gameObject().SetActive(true);
@@ -68,7 +65,7 @@ void PanelCompleted::OnClickNext() {
   if (auto manager = GameManager::Instance(); manager && manager->PlayerProfile) {
     manager->PlayerProfile->ResourceProfile.ChangeGold(credit);
   }
-  if (auto controller = GameController::Instance()) controller->NextLevel();
+  engine::MessageBroker::Default().Publish(LevelRequest{LevelRequest::Kind::NextLevel});
   if (auto ui = UIManager::Instance(); ui && ui->MainPanel) ui->MainPanel->SetInfor();
   Hide();
 }

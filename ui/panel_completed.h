@@ -24,7 +24,8 @@ class PanelCompleted : public engine::Component {
   engine::Ref<engine::ParticleSystem> effect;
 
   void Awake() override;
-  void Show();
+  // The win of a level that this many crewmates reached the ship in
+  void Show(int32_t crewmates);
   void Hide();
   void OnClickX3();
   void OnClickNext();

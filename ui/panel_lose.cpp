@@ -1,11 +1,12 @@
 #include "ui/panel_lose.h"
 
+#include "engine/base/message_broker.h"
 #include "engine/world.h"
-#include "game/game_controller.h"
 #include "services/tracking/tracking_event.h"
 #include "services/tracking/tracking_manager.h"
 #include "services/tracking/tracking_paramater.h"
 #include "ui/ui_manager.h"
+#include "vocabulary/level_messages.h"
 
 void PanelLose::Show() {
   const bool wasVisible = View && View->IsVisible();
@@ -21,13 +22,13 @@ void PanelLose::Hide() {
 
 void PanelLose::OnClickRetry() {
   if (auto ui = UIManager::Instance(); ui && ui->MainPanel) ui->MainPanel->SetInfor();
-  if (auto controller = GameController::Instance()) controller->LoadLevel();
+  engine::MessageBroker::Default().Publish(LevelRequest{LevelRequest::Kind::Reload});
   Hide();
 }
 
 void PanelLose::OnSkip() {
   using namespace Orvane::Tracking;
-  if (auto controller = GameController::Instance()) controller->NextLevel();
+  engine::MessageBroker::Default().Publish(LevelRequest{LevelRequest::Kind::NextLevel});
   TrackingManager::TrackEvent(TrackingEvent::Event_Reward_Completed, TrackingParamater::Ads_Place,
                               TrackingParamater::Lose);
   Hide();

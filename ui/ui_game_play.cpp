@@ -1,12 +1,13 @@
 #include "ui/ui_game_play.h"
 
 #include "engine/base/log.h"
+#include "engine/base/message_broker.h"
 #include "engine/scene/describe.h"
-#include "game/game_controller.h"
 #include "services/ads/ad_manager.h"
 #include "services/tracking/tracking_event.h"
 #include "services/tracking/tracking_manager.h"
 #include "services/tracking/tracking_paramater.h"
+#include "vocabulary/level_messages.h"
 
 void UIGamePlay::Skip() {
   auto ads = Orvane::Ads::AdManager::Instance();
@@ -22,7 +23,7 @@ void UIGamePlay::Skip() {
 
 void UIGamePlay::OnRewarded() {
   using namespace Orvane::Tracking;
-  if (auto controller = GameController::Instance()) controller->OnClickSkip();
+  engine::MessageBroker::Default().Publish(LevelRequest{LevelRequest::Kind::OnClickSkip});
   TrackingManager::TrackEvent(TrackingEvent::Event_Reward_Completed, TrackingParamater::Ads_Place,
                               TrackingParamater::GamePlay);
 }

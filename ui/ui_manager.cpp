@@ -1,10 +1,11 @@
 #include "ui/ui_manager.h"
 
+#include "actors/game_manager.h"
 #include "engine/anim/tween_manager.h"
 #include "engine/base/message_broker.h"
 #include "engine/world.h"
-#include "game/game_enums.h"
-#include "game/game_manager.h"
+#include "vocabulary/game_enums.h"
+#include "vocabulary/level_messages.h"
 
 namespace {
 void SetGroup(const engine::Ref<engine::CanvasGroup>& group, bool show) {
@@ -33,6 +34,9 @@ void UIManager::RegisterStateScene() {
   }));
   subscriptions_.push_back(broker.Subscribe<TypeGamePlay>([self](const TypeGamePlay& mode) {
     if (self) self->OnTypeGamePlay(mode);
+  }));
+  subscriptions_.push_back(broker.Subscribe<CrewmateCount>([self](const CrewmateCount& count) {
+    if (self && self->BarRoom) self->BarRoom->DisplayCrewmateSelect(count.count);
   }));
 }
 
@@ -73,13 +77,13 @@ void UIManager::SetShowGameOver(bool show) {
   SetGroup(groupLose, show);
 }
 
-void UIManager::ShowCompleted() {
+void UIManager::ShowCompleted(int32_t crewmates) {
   if (!showGameOver) {
     if (PanelCompleted) PanelCompleted->OnClickNext();
     return;
   }
-  AfterResultDelay([](UIManager& ui) {
-    if (ui.PanelCompleted) ui.PanelCompleted->Show();
+  AfterResultDelay([crewmates](UIManager& ui) {
+    if (ui.PanelCompleted) ui.PanelCompleted->Show(crewmates);
   });
 }
 
@@ -91,6 +95,11 @@ void UIManager::ShowLose() {
   AfterResultDelay([](UIManager& ui) {
     if (ui.PanelLose) ui.PanelLose->Show();
   });
+}
+
+void UIManager::GetAllSafeArea() {
+  safeAreas.clear();
+  for (SafeArea* area : world().FindObjectsOfType<SafeArea>(true)) safeAreas.emplace_back(area);
 }
 
 void UIManager::AfterResultDelay(std::function<void(UIManager&)> show) {

@@ -1,6 +1,8 @@
-// The singleton that owns the main scene's panels and switches them with the scene state.
+// The singleton that owns the main scene's panels and switches them with the scene state; the
+// HUD's room bar shows each count of the crowd's followers the level announces.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -8,11 +10,12 @@
 #include "engine/base/message_broker.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_view.h"
-#include "game/game_enums.h"
 #include "ui/bar_room.h"
 #include "ui/main_panel.h"
 #include "ui/panel_completed.h"
 #include "ui/panel_lose.h"
+#include "ui/safe_area.h"
+#include "vocabulary/game_enums.h"
 
 class UIManager : public Orvane::Core::Runtime::Singleton::Singleton<UIManager> {
  public:
@@ -26,14 +29,18 @@ class UIManager : public Orvane::Core::Runtime::Singleton::Singleton<UIManager> 
   engine::Ref<engine::CanvasGroup> groupCompleted;
   engine::Ref<engine::CanvasGroup> groupLose;
   engine::Ref<::BarRoom> BarRoom;
+  std::vector<engine::Ref<SafeArea>> safeAreas;
 
   void Start() override;
   void OnDestroy() override;
   void SetShowMainUI(bool show);
   void SetShowGameOver(bool show);
   void ShowButtons(bool) {}
-  void ShowCompleted();
+  // The win of a level that this many crewmates reached the ship in
+  void ShowCompleted(int32_t crewmates);
   void ShowLose();
+  // Collects every safe-area adapter of the loaded scenes
+  void GetAllSafeArea();
 
   template <class V>
   void Reflect(V& v) {

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "actors/game_manager.h"
 #include "engine/anim/tween_manager.h"
 #include "engine/base/log.h"
 #include "engine/scene/describe.h"
 #include "engine/world.h"
-#include "game/game_manager.h"
 
 void CharacterEffectDie::SetInfor(const ::MaterialInfo* info) {
   MaterialInfo = info;

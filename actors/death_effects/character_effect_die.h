@@ -12,7 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/component.h"
-#include "game/material_info.h"
+#include "vocabulary/material_info.h"
 
 class CharacterEffectDie : public engine::Component {
  public:

@@ -1,10 +1,10 @@
 #include "actors/death_effects/death_effect.h"
 
+#include "actors/game_manager.h"
 #include "actors/pool_object.h"
 #include "engine/base/log.h"
 #include "engine/scene/describe.h"
-#include "game/game_manager.h"
-#include "game/materials_config.h"
+#include "vocabulary/materials_config.h"
 
 CharacterEffectDie* SpawnDeathEffect(Weapon kind, const BaseCharacter& victim) {
   auto manager = GameManager::Instance();

@@ -4,7 +4,7 @@
 
 #include "actors/base_character.h"
 #include "actors/death_effects/character_effect_die.h"
-#include "game/game_enums.h"
+#include "vocabulary/game_enums.h"
 
 // Null, with the error logged, when the game has no PoolObject or the effect cannot be made;
 // without a MaterialsConfig the effect keeps its model's colours

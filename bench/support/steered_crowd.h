@@ -9,13 +9,14 @@
 
 #include "actors/crewmate_handler.h"
 #include "actors/crowd_controller.h"
+#include "actors/game_manager.h"
 #include "actors/level_controller.h"
 #include "engine/base/message_broker.h"
 #include "engine/scene/template.h"
 #include "engine/ui/virtual_joystick.h"
 #include "engine/world.h"
 #include "game/game_controller.h"
-#include "game/game_manager.h"
+#include "vocabulary/collision_tags.h"
 
 inline engine::VirtualJoystick& PlaySteeredCrowd(engine::World& world, nlohmann::json level,
                                                  const std::string& name) {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "actors/game_manager.h"
 #include "actors/level_controller.h"
 #include "core/events/event_manager.h"
 #include "engine/base/log.h"
 #include "engine/base/message_broker.h"
 #include "engine/base/preferences.h"
 #include "game/game_controller.h"
-#include "game/game_manager.h"
 #include "support/fifo.h"
 
 namespace {

@@ -10,11 +10,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "actors/motions/game_motions.h"
+#include "composition/register_game.h"
 #include "engine/base/log.h"
 #include "engine/scene/template.h"
 #include "engine/world.h"
-#include "game/register_types.h"
 
 namespace {
 
@@ -49,8 +48,7 @@ TEST(LevelFileTest, ALevelOfMoreCharactersThanTheLimitIsRefusedNamingTheFileAndT
     engine::WorldSettings settings;
     settings.contentDir = CREW_ESCAPE_CONTENT_DIR;
     engine::World world(settings);
-    RegisterGameTypes(world.types());
-    RegisterGameMotions(world.motions());
+    RegisterGame(world);
     engine::LogCapture log;
     engine::Template* level = app::LoadLevelFile(world, file);
     ASSERT_NE(level, nullptr);

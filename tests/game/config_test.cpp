@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/random.h"
-#include "game/game_config.h"
-#include "game/materials_config.h"
-#include "game/weapon_config.h"
 #include "game_world.h"
+#include "vocabulary/game_config.h"
+#include "vocabulary/materials_config.h"
+#include "vocabulary/weapon_config.h"
 
 namespace {
 

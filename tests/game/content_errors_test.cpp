@@ -13,8 +13,8 @@
 #include "actors/crewmate_handler.h"
 #include "actors/pool_object.h"
 #include "engine/base/log.h"
-#include "game/level_data.h"
 #include "game_world.h"
+#include "vocabulary/level_data.h"
 
 namespace {
 

@@ -17,16 +17,16 @@
 #include "actors/death_effects/die_knife.h"
 #include "actors/death_effects/die_normal.h"
 #include "actors/death_effects/die_shotgun.h"
+#include "actors/game_manager.h"
 #include "actors/level_controller.h"
 #include "actors/pool_object.h"
 #include "engine/base/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
-#include "game/game_manager.h"
 #include "game_world.h"
+#include "vocabulary/collision_tags.h"
 
 namespace {
 

@@ -63,13 +63,12 @@ class DoorFixture : public GameWorldTest {
   OpenDoorTrigger& Panel() { return *controller_->OpenDoorTrigger; }
   bool Open() { return controller_->Camera->gameObject().activeSelf(); }
   bool Frozen() {
-    return !GameController::Instance()->IsCanMove &&
+    return !Level().CrowdController->IsCanMove &&
            !GameController::Instance()->Joystick->enabled() &&
            Level().CrowdController->Body->isKinematic();
   }
   bool Free() {
-    return GameController::Instance()->IsCanMove &&
-           GameController::Instance()->Joystick->enabled() &&
+    return Level().CrowdController->IsCanMove && GameController::Instance()->Joystick->enabled() &&
            !Level().CrowdController->Body->isKinematic();
   }
   std::vector<std::string> Events() const {

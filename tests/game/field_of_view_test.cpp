@@ -15,6 +15,7 @@
 
 #include "actors/base_character.h"
 #include "actors/crewmate_handler.h"
+#include "actors/game_manager.h"
 #include "actors/hideable.h"
 #include "actors/level_controller.h"
 #include "engine/base/euler.h"
@@ -23,10 +24,9 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/template.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
-#include "game/game_manager.h"
 #include "game_world.h"
+#include "vocabulary/collision_tags.h"
 
 namespace {
 

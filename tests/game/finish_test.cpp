@@ -8,18 +8,18 @@
 
 #include "actors/crewmate_handler.h"
 #include "actors/crowd_controller.h"
+#include "actors/game_manager.h"
 #include "actors/level_controller.h"
 #include "engine/anim/animator.h"
 #include "engine/base/message_broker.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/ui/virtual_joystick.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
-#include "game/game_manager.h"
 #include "game_world.h"
 #include "mechanisms/finish_trigger.h"
 #include "mechanisms/trigger_object.h"
 #include "ui/ui_manager.h"
+#include "vocabulary/collision_tags.h"
 
 namespace {
 

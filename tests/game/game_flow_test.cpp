@@ -9,21 +9,22 @@
 #include <tuple>
 #include <vector>
 
+#include "actors/crowd_controller.h"
+#include "actors/game_manager.h"
 #include "actors/level_controller.h"
 #include "engine/base/log.h"
 #include "engine/base/message_broker.h"
 #include "engine/base/preferences.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/virtual_joystick.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
-#include "game/game_enums.h"
-#include "game/game_events.h"
-#include "game/game_manager.h"
 #include "game_world.h"
 #include "ui/bar_coin.h"
 #include "ui/safe_area.h"
 #include "ui/ui_manager.h"
+#include "vocabulary/collision_tags.h"
+#include "vocabulary/game_enums.h"
+#include "vocabulary/game_events.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ class GameFlowTest : public GameWorldTest {
   }
 
   GameController& Controller() { return *GameController::Instance(); }
+  CrowdController& Crowd() { return *Controller().CurrentLevel->CrowdController; }
   ResourceProfile& Profile() { return GameManager::Instance()->PlayerProfile->ResourceProfile; }
   std::string LevelLabel() { return UIManager::Instance()->MainPanel->txtLevel->text; }
   int TemplateOfCurrentLevel() {
@@ -64,7 +66,7 @@ TEST_F(GameFlowTest, FirstStartShowsLevelOneAndPlaysTheFirstTemplate) {
   EXPECT_EQ(LevelLabel(), "LEVEL 1");
   ASSERT_TRUE(Controller().CurrentLevel);
   EXPECT_EQ(Controller().CurrentLevel->gameObject().name(), "Level1");
-  EXPECT_TRUE(Controller().IsCanMove);
+  EXPECT_TRUE(Crowd().IsCanMove);
   EXPECT_FALSE(world_->prefs().HasKey("r_p")) << "nothing is written before a pause or quit";
 }
 
@@ -79,14 +81,14 @@ TEST_F(GameFlowTest, JoystickWaitsForTapToPlayAndGameplayModeSwitchesSteering) {
   broker.Publish(static_cast<StateScene>(7));
   broker.Publish(static_cast<TypeGamePlay>(9));
   EXPECT_FALSE(joystick->enabled()) << "unknown values change nothing";
-  EXPECT_TRUE(Controller().IsCanMove);
+  EXPECT_TRUE(Crowd().IsCanMove);
 
   broker.Publish(StateScene::GamePlay);
   EXPECT_TRUE(joystick->enabled());
   broker.Publish(TypeGamePlay::Object);
-  EXPECT_FALSE(Controller().IsCanMove);
+  EXPECT_FALSE(Crowd().IsCanMove);
   broker.Publish(TypeGamePlay::Level);
-  EXPECT_TRUE(Controller().IsCanMove);
+  EXPECT_TRUE(Crowd().IsCanMove);
 
   joystick->PointerDown({100, 800});
   EXPECT_TRUE(Controller().IsJoystickMove);
@@ -145,19 +147,19 @@ TEST_F(GameFlowTest, TheGoldCounterCountsToEveryNewTotal) {
 
 TEST_F(GameFlowTest, SafeAreasAreCollectedAndFitTheScreen) {
   StartGame();
-  auto manager = GameManager::Instance();
-  manager->GetAllSafeArea();
-  ASSERT_EQ(manager->safeAreas.size(), 2u) << "the HUD and the main panel keep clear of cut-outs";
-  auto* rect = manager->safeAreas[0]->GetComponent<engine::RectTransform>();
+  auto ui = UIManager::Instance();
+  ui->GetAllSafeArea();
+  ASSERT_EQ(ui->safeAreas.size(), 2u) << "the HUD and the main panel keep clear of cut-outs";
+  auto* rect = ui->safeAreas[0]->GetComponent<engine::RectTransform>();
   ASSERT_NE(rect, nullptr);
   rect->anchorMin = glm::vec2(0.2f);
   rect->anchorMax = glm::vec2(0.6f);
-  manager->safeAreas[0]->Refresh();
+  ui->safeAreas[0]->Refresh();
   EXPECT_EQ(rect->anchorMin, glm::vec2(0.0f));
   EXPECT_EQ(rect->anchorMax, glm::vec2(1.0f));
-  manager->safeAreas[0]->gameObject().SetActive(false);
-  manager->GetAllSafeArea();
-  EXPECT_EQ(manager->safeAreas.size(), 2u) << "inactive adapters count too";
+  ui->safeAreas[0]->gameObject().SetActive(false);
+  ui->GetAllSafeArea();
+  EXPECT_EQ(ui->safeAreas.size(), 2u) << "inactive adapters count too";
 }
 
 TEST_F(GameFlowTest, LoadingReplacesTheLevelObjectBeforeTheNextIsCreated) {

@@ -6,16 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "actors/game_manager.h"
 #include "actors/level_controller.h"
-#include "actors/motions/game_motions.h"
+#include "composition/register_game.h"
 #include "core/events/event_manager.h"
 #include "engine/base/message_broker.h"
 #include "engine/world.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
-#include "game/game_manager.h"
-#include "game/level_data.h"
-#include "game/register_types.h"
+#include "vocabulary/collision_tags.h"
+#include "vocabulary/level_data.h"
 
 class GameWorldTest : public ::testing::Test {
  protected:
@@ -31,8 +30,7 @@ class GameWorldTest : public ::testing::Test {
   engine::World& MakeWorld(std::filesystem::path dataDir = {}) {
     world_ =
         std::make_unique<engine::World>(engine::WorldSettings{CREW_ESCAPE_CONTENT_DIR, dataDir});
-    RegisterGameTypes(world_->types());
-    RegisterGameMotions(world_->motions());
+    RegisterGame(*world_);
     return *world_;
   }
 

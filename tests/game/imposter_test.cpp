@@ -11,6 +11,7 @@
 #include "actors/crewmate_handler.h"
 #include "actors/death_effects/die_hammer.h"
 #include "actors/field_of_view/field_of_view.h"
+#include "actors/game_manager.h"
 #include "actors/imposter_handler.h"
 #include "actors/level_controller.h"
 #include "actors/root_anim_crewmate.h"
@@ -21,10 +22,9 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/scene/template.h"
 #include "engine/scene/transform.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
-#include "game/game_manager.h"
 #include "game_world.h"
+#include "vocabulary/collision_tags.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/level_data.h"
+#include "vocabulary/level_data.h"
 
 #include <gtest/gtest.h>
 

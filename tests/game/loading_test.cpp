@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/collision_tags.h"
 #include "services/remote_config/remote_config_manager.h"
 #include "services/services_fixture.h"
+#include "vocabulary/collision_tags.h"
 
 namespace {
 

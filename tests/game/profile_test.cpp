@@ -5,9 +5,9 @@
 #include "core/events/event_manager.h"
 #include "engine/base/log.h"
 #include "engine/base/preferences.h"
-#include "game/game_events.h"
-#include "game/player_profile.h"
-#include "game/resource_profile.h"
+#include "vocabulary/game_events.h"
+#include "vocabulary/player_profile.h"
+#include "vocabulary/resource_profile.h"
 
 namespace {
 

@@ -6,20 +6,20 @@
 #include <vector>
 
 #include "actors/crowd_controller.h"
+#include "actors/game_manager.h"
 #include "actors/level_controller.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/object_path.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/virtual_joystick.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
-#include "game/game_manager.h"
 #include "game_world.h"
 #include "sdk/ads/ad_mediation_sdk.h"
 #include "services/ads/ad_manager.h"
 #include "services/tracking/tracking_manager.h"
 #include "ui/ui_manager.h"
+#include "vocabulary/collision_tags.h"
 
 namespace {
 
@@ -58,10 +58,7 @@ class ResultPanelsTest : public GameWorldTest {
   void Wait(float seconds) { Step(static_cast<int>(seconds / kStep + 0.5f)); }
   ResourceProfile& Profile() { return GameManager::Instance()->PlayerProfile->ResourceProfile; }
   // As if the crowd reached the ship with this many crewmates
-  void Win(int crewmates) {
-    Level().TotalCrewmateSelect = crewmates;
-    panel->Show();
-  }
+  void Win(int crewmates) { panel->Show(crewmates); }
   bool ContinueShown() { return panel->btContinue->gameObject().activeInHierarchy(); }
   // As if the last follower of the crowd had just died
   void Lose() {
@@ -251,7 +248,7 @@ TEST_F(ResultPanelsTest, WithoutResultPanelsResultsApplyAtOnce) {
   panel->Hide();
   Wait(0.5f);
   const int gold = Profile().Gold;
-  ui->ShowCompleted();
+  ui->ShowCompleted(3);
   EXPECT_EQ(Profile().Level, 2);
   EXPECT_EQ(Profile().Gold, gold + 200) << "the gold of the panel's last showing";
 }
@@ -265,11 +262,12 @@ TEST_F(ResultPanelsTest, WithResultPanelsTheyOpenAfterTheUnscaledResultDelay) {
   EXPECT_FALSE(ui->PanelLose->View->IsVisible()) << "the lose panel waits";
   Wait(0.3f);
   EXPECT_TRUE(ui->PanelLose->View->IsVisible());
-  ui->ShowCompleted();
+  ui->ShowCompleted(2);
   Wait(delay - 0.2f);
   EXPECT_FALSE(panel->View->IsVisible()) << "the level-complete panel waits";
   Wait(0.3f);
   EXPECT_TRUE(panel->View->IsVisible());
+  EXPECT_EQ(panel->txtGold->text, "200") << "the gold of the crewmates it was shown for";
 }
 
 TEST_F(ResultPanelsTest, GroupSwitchesFadeAndLockTheirPanels) {

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "actors/crowd_controller.h"
 #include "engine/base/log.h"
-#include "game/sound_config.h"
 #include "game/sound_manager.h"
 #include "game_world.h"
+#include "vocabulary/sound_config.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ TEST_F(SoundTest, FootstepsKeepTheirPaceWhileTheCrowdRunsAndStopWithIt) {
   engine::MessageBroker::Default().Publish(StateScene::GamePlay);
   lines_.clear();
   GameController& controller = *GameController::Instance();
-  controller.IsCanMove = true;
+  Level().CrowdController->IsCanMove = true;
   controller.IsJoystickMove = true;
   Level().TotalCrewmateSelect = 0;
   Step(60);
@@ -161,11 +162,11 @@ TEST_F(SoundTest, FootstepsKeepTheirPaceWhileTheCrowdRunsAndStopWithIt) {
   controller.IsJoystickMove = false;
   Step(60);
   controller.IsJoystickMove = true;
-  controller.IsCanMove = false;
+  Level().CrowdController->IsCanMove = false;
   Step(60);
   EXPECT_TRUE(Cues().empty()) << "no steps once released, nor while a mini-game is open";
 
-  controller.IsCanMove = true;
+  Level().CrowdController->IsCanMove = true;
   world_->events().Emit("spaceship_takeoff");
   lines_.clear();
   Step(60);

@@ -9,6 +9,7 @@
 #include "actors/crewmate_handler.h"
 #include "actors/crowd_controller.h"
 #include "actors/field_of_view/field_of_view.h"
+#include "actors/game_manager.h"
 #include "actors/level_controller.h"
 #include "actors/root_anim_crewmate.h"
 #include "actors/weapon_item.h"
@@ -20,10 +21,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/template.h"
 #include "engine/ui/virtual_joystick.h"
-#include "game/collision_tags.h"
 #include "game/game_controller.h"
-#include "game/game_manager.h"
 #include "game_world.h"
+#include "vocabulary/collision_tags.h"
 
 namespace {
 

@@ -2,13 +2,18 @@
 
 #include <charconv>
 
-#include "game/game_controller.h"
-#include "game/game_manager.h"
+#include "actors/game_manager.h"
+#include "engine/base/message_broker.h"
+#include "vocabulary/level_messages.h"
 
 namespace {
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+void Request(LevelRequest request) {
+  engine::MessageBroker::Default().Publish(request);
 }
 
 }  // namespace
@@ -26,22 +31,22 @@ std::optional<int32_t> ParseLevelInput(std::string_view text) {
 }
 
 void HackGame::OnClickRetry() {
-  if (auto controller = GameController::Instance()) controller->LoadLevel();
+  Request({LevelRequest::Kind::Reload});
 }
 
 void HackGame::OnClickPrev() {
-  if (auto controller = GameController::Instance()) controller->Prev();
+  Request({LevelRequest::Kind::Prev});
 }
 
 void HackGame::OnClickNext() {
-  if (auto controller = GameController::Instance()) controller->NextLevel();
+  Request({LevelRequest::Kind::NextLevel});
 }
 
 void HackGame::OnClickLoadLevel() {
   if (!inputLevel) return;
   auto delta = ParseLevelInput(inputLevel->text());
   if (!delta) return;
-  if (auto controller = GameController::Instance()) controller->LoadLevel(*delta);
+  Request({LevelRequest::Kind::Jump, *delta});
 }
 
 void HackGame::AddGold() {

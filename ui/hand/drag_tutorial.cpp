@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actors/game_manager.h"
+#include "engine/platform/input_router.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/virtual_joystick.h"
 #include "engine/world.h"
-#include "game/game_controller.h"
-#include "game/game_enums.h"
-#include "game/game_manager.h"
 #include "ui/hand/hand_controller.h"
+#include "vocabulary/game_enums.h"
 
 void DragTutorial::Start() {
   engine::Ref<DragTutorial> self(this);
@@ -48,8 +49,9 @@ void DragTutorial::End() {
 
 void DragTutorial::Update() {
   if (!teaching_) return;
-  auto controller = GameController::Instance();
-  if (controller && controller->IsJoystickMove) {
+  // The joystick the player's presses steer the crowd with
+  const auto* joystick = engine::VirtualJoystick::GetJoystick(engine::InputRouter::kJoystickName);
+  if (joystick && joystick->IsHeld()) {
     learnt_ = true;
     End();
     return;

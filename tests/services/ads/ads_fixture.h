@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "actors/motions/game_motions.h"
+#include "composition/register_game.h"
 #include "core/events/event_delegate.h"
 #include "core/events/event_manager.h"
 #include "engine/world.h"
-#include "game/register_types.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/wall_clock.h"
 
@@ -60,8 +59,7 @@ class AdsTest : public ::testing::Test {
   AdsTest() : world_(engine::WorldSettings{CREW_ESCAPE_CONTENT_DIR, {}}) {
     Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
     Orvane::Ads::WallClock::Install(&clock_);
-    RegisterGameTypes(world_.types());
-    RegisterGameMotions(world_.motions());
+    RegisterGame(world_);
   }
   ~AdsTest() override { Orvane::Ads::WallClock::Install(nullptr); }
 

@@ -1,9 +1,7 @@
-#include "game/game_manager.h"
+#include "actors/game_manager.h"
 
 #include "actors/level_controller.h"
 #include "engine/scene/describe.h"
-#include "ui/safe_area.h"
-#include "ui/ui_manager.h"
 
 void GameManager::Init() {
   PlayerProfile = std::make_unique<::PlayerProfile>(world().prefs());
@@ -18,7 +16,6 @@ LevelController* GameManager::LoadLevel() {
   }
   const int level = PlayerProfile->ResourceProfile.Level;
   engine::Template* source = LevelData->LoadLevel(level);
-  if (auto ui = UIManager::Instance(); ui && ui->MainPanel) ui->MainPanel->DisplayLevel(level);
   if (!source) return nullptr;
   engine::GameObject* instance = world().Instantiate(*source);
   if (!instance) return nullptr;
@@ -29,11 +26,6 @@ LevelController* GameManager::LoadLevel() {
     world().DestroyImmediate(instance);
   }
   return controller;
-}
-
-void GameManager::GetAllSafeArea() {
-  safeAreas.clear();
-  for (SafeArea* area : world().FindObjectsOfType<SafeArea>(true)) safeAreas.emplace_back(area);
 }
 
 void GameManager::OnApplicationPause(bool pause) {

@@ -1,4 +1,4 @@
-#include "game/player_profile.h"
+#include "vocabulary/player_profile.h"
 
 #include <fmt/format.h>
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/scene/asset.h"
-#include "game/game_enums.h"
+#include "vocabulary/game_enums.h"
 
 class GameConfig : public engine::Asset {
  public:

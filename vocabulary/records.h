@@ -6,7 +6,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/game_object.h"
-#include "game/game_enums.h"
+#include "vocabulary/game_enums.h"
 
 struct OutFit {
   std::vector<engine::Ref<engine::GameObject>> outfit;

@@ -1,4 +1,4 @@
-#include "game/materials_config.h"
+#include "vocabulary/materials_config.h"
 
 const MaterialInfo* MaterialsConfig::GetMatInfo(TypeCharacter type) const {
   for (const MaterialInfo& info : List) {

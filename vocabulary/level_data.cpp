@@ -1,4 +1,4 @@
-#include "game/level_data.h"
+#include "vocabulary/level_data.h"
 
 #include "engine/base/log.h"
 #include "engine/scene/describe.h"

@@ -1,4 +1,4 @@
-#include "game/game_config.h"
+#include "vocabulary/game_config.h"
 
 #include "engine/base/random.h"
 

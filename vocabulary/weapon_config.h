@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/scene/asset.h"
-#include "game/game_enums.h"
+#include "vocabulary/game_enums.h"
 
 struct WeaponData {
   // Informative; lookups go by list position

@@ -1,26 +1,24 @@
 // Holds the configuration assets and the player's saved progress for the whole run, and makes
-// the instance of the current level's template.
+// the instance of the current level's template. It sits with the actors: the characters and
+// their death effects read its configuration, and the death effects' pool is one of its assets.
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "actors/pool_object.h"
 #include "core/singleton/singleton.h"
-#include "game/game_config.h"
-#include "game/level_data.h"
-#include "game/materials_config.h"
-#include "game/player_profile.h"
-#include "game/weapon_config.h"
+#include "vocabulary/game_config.h"
+#include "vocabulary/level_data.h"
+#include "vocabulary/materials_config.h"
+#include "vocabulary/player_profile.h"
+#include "vocabulary/weapon_config.h"
 
 class LevelController;
-class SafeArea;
 
 class GameManager : public Orvane::Core::Runtime::Singleton::Singleton<GameManager> {
  public:
   ::GameConfig* GameConfig = nullptr;
   std::unique_ptr<::PlayerProfile> PlayerProfile;
-  std::vector<engine::Ref<SafeArea>> safeAreas;
   // The death-effect templates
   ::PoolObject* PoolObject = nullptr;
   ::WeaponConfig* WeaponConfig = nullptr;
@@ -29,8 +27,6 @@ class GameManager : public Orvane::Core::Runtime::Singleton::Singleton<GameManag
 
   // The instance of the current level's template, or null when it cannot be made
   LevelController* LoadLevel();
-  // Collects every safe-area adapter of the loaded scenes
-  void GetAllSafeArea();
 
   // A save that the file refused (another program holds it locked) is tried again this often
   // during play, until it commits

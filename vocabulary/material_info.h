@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/render/material.h"
-#include "game/game_enums.h"
+#include "vocabulary/game_enums.h"
 
 struct MaterialInfo {
   std::string Name;

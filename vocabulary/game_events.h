@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/events/game_event.h"
-#include "game/customisation_enums.h"
+#include "vocabulary/customisation_enums.h"
 
 using Orvane::Core::Runtime::EventManager::GameEvent;
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/base/preferences.h"
-#include "game/resource_profile.h"
+#include "vocabulary/resource_profile.h"
 
 class PlayerProfile {
  public:

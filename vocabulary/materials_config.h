@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/scene/asset.h"
-#include "game/material_info.h"
+#include "vocabulary/material_info.h"
 
 class MaterialsConfig : public engine::Asset {
  public:

@@ -1,4 +1,4 @@
-#include "game/sound_config.h"
+#include "vocabulary/sound_config.h"
 
 #include <fmt/format.h>
 

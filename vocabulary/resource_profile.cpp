@@ -1,9 +1,9 @@
-#include "game/resource_profile.h"
+#include "vocabulary/resource_profile.h"
 
 #include <algorithm>
 
 #include "core/events/event_manager.h"
-#include "game/game_events.h"
+#include "vocabulary/game_events.h"
 
 using Orvane::Core::Runtime::EventManager::EventManager;
 
