@@ -9,7 +9,7 @@
 #include "ui/ui_manager.h"
 
 void LevelController::Init() {
-  engine::MessageBroker::Default().Publish(TypeGamePlay::Level);
+  world().messages().Publish(TypeGamePlay::Level);
   if (CrowdController) CrowdController->Init();
 }
 

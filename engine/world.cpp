@@ -47,6 +47,7 @@ World::World(WorldSettings settings) : ObjectWorld(*this, std::move(settings)) {
   SetService(&keyboard_);
   SetService(&audio_);
   SetService(&pointer_);
+  SetService(&joysticks_);
   if (resources_.Exists("PhysicsLayers")) {
     if (auto* layers = resources_.Load<PhysicsLayers>("PhysicsLayers")) {
       for (size_t i = 0; i < layers->ignoreCollisions.size(); ++i) {
@@ -75,6 +76,7 @@ void World::SetRenderer(Renderer* renderer) {
 }
 
 void World::Step(float realDelta, bool draw) {
+  Running running(*this);
   time_.frameCount++;
   time_.unscaledDeltaTime = realDelta;
   time_.unscaledTime += realDelta;
@@ -98,6 +100,7 @@ void World::Step(float realDelta, bool draw) {
 }
 
 void World::SendApplicationPause(bool paused) {
+  Running running(*this);
   audio_.SetPaused(paused);
   for (auto& ref : LiveReceivers()) {
     if (Component* component = ref.get()) Invoke([&] { component->OnApplicationPause(paused); });
@@ -107,6 +110,7 @@ void World::SendApplicationPause(bool paused) {
 }
 
 void World::SendApplicationQuit() {
+  Running running(*this);
   for (auto& ref : LiveReceivers()) {
     if (Component* component = ref.get()) Invoke([&] { component->OnApplicationQuit(); });
   }

@@ -10,6 +10,7 @@
 #include "engine/platform/keyboard.h"
 #include "engine/platform/pointer.h"
 #include "engine/scene/object_world.h"
+#include "engine/ui/virtual_joystick.h"
 
 namespace engine {
 
@@ -41,6 +42,7 @@ class World : public ObjectWorld {
   Keyboard keyboard_;
   AudioSystem audio_{time_};
   Pointer pointer_;
+  JoystickRegistry joysticks_;
   Renderer* renderer_ = nullptr;
 };
 

@@ -16,7 +16,7 @@ void GameController::Start() {
 }
 
 void GameController::RegisterStateScene() {
-  auto& broker = engine::MessageBroker::Default();
+  auto& broker = world().messages();
   // Disposed when the controller goes; the handle also keeps a message published while it is
   // being destroyed from reaching it
   engine::Ref<GameController> self(this);
@@ -51,7 +51,7 @@ void GameController::OnDisable() {
 void GameController::LoadLevel() {
   // The old level goes at once: exactly one level object exists after every load
   if (CurrentLevel) world().DestroyImmediate(&CurrentLevel->gameObject());
-  engine::MessageBroker::Default().Publish(StateScene::Main);
+  world().messages().Publish(StateScene::Main);
   auto manager = GameManager::Instance();
   CurrentLevel = manager ? manager->LoadLevel() : nullptr;
   if (!CurrentLevel) {

@@ -12,12 +12,11 @@
 
 void DragTutorial::Start() {
   engine::Ref<DragTutorial> self(this);
-  subscription_ =
-      engine::MessageBroker::Default().Subscribe<StateScene>([self](const StateScene& state) {
-        if (!self) return;
-        self->End();
-        if (state == StateScene::GamePlay) self->Begin();
-      });
+  subscription_ = world().messages().Subscribe<StateScene>([self](const StateScene& state) {
+    if (!self) return;
+    self->End();
+    if (state == StateScene::GamePlay) self->Begin();
+  });
 }
 
 void DragTutorial::OnDestroy() {
