@@ -13,7 +13,7 @@ enum JoystickSlot { kJoystickDown, kJoystickUp, kJoystickDrag };
 }
 
 void CrowdController::Awake() {
-  auto& broker = engine::MessageBroker::Default();
+  auto& broker = world().messages();
   // Disposed when the crowd goes; the handle also keeps a message published while it is being
   // destroyed from reaching it
   engine::Ref<CrowdController> self(this);

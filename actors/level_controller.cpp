@@ -10,7 +10,7 @@
 #include "vocabulary/level_messages.h"
 
 void LevelController::Init(engine::Ref<engine::VirtualJoystick> joystick) {
-  engine::MessageBroker::Default().Publish(TypeGamePlay::Level);
+  world().messages().Publish(TypeGamePlay::Level);
   if (CrowdController) CrowdController->Init(std::move(joystick));
 }
 
@@ -20,7 +20,7 @@ void LevelController::UpdateCrewmate() {
   for (const auto& crewmate : Crewmates) {
     if (crewmate && crewmate->State == StateCrewmate::Select) ++TotalCrewmateSelect;
   }
-  auto& broker = engine::MessageBroker::Default();
+  auto& broker = world().messages();
   broker.Publish(CrewmateCount{TotalCrewmateSelect});
   // An idle crewmate killed before anyone joined loses nothing: only losing the last follower does
   if (TotalCrewmateSelect != 0 || before == 0 || ended_) return;

@@ -1,6 +1,7 @@
 #include "app/event_recorder.h"
 
 #include "core/events/event_manager.h"
+#include "engine/scene/object_world.h"
 #include "vocabulary/game_enums.h"
 
 namespace app {
@@ -8,8 +9,8 @@ namespace app {
 using Orvane::Core::Runtime::EventManager::EventDelegate;
 using Orvane::Core::Runtime::EventManager::EventManager;
 
-EventRecorder::EventRecorder(engine::EventLog& log) : log_(log) {
-  auto& broker = engine::MessageBroker::Default();
+EventRecorder::EventRecorder(engine::ObjectWorld& world) : log_(world.events()) {
+  auto& broker = world.messages();
   subscriptions_.push_back(broker.Subscribe<StateScene>([this](const StateScene& state) {
     log_.Emit("state_scene", {{"value", state == StateScene::Main       ? "Main"
                                         : state == StateScene::GamePlay ? "GamePlay"

@@ -8,11 +8,16 @@
 #include "engine/base/message_broker.h"
 #include "vocabulary/game_events.h"
 
+namespace engine {
+class ObjectWorld;
+}
+
 namespace app {
 
 class EventRecorder {
  public:
-  explicit EventRecorder(engine::EventLog& log);
+  // Listens to the world's message broker and writes into its event log
+  explicit EventRecorder(engine::ObjectWorld& world);
   ~EventRecorder();
   EventRecorder(const EventRecorder&) = delete;
   EventRecorder& operator=(const EventRecorder&) = delete;

@@ -12,7 +12,6 @@
 #include "app/script.h"
 #include "app/state_dump.h"
 #include "composition/register_game.h"
-#include "engine/base/random.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/scene/object_path.h"
@@ -51,19 +50,19 @@ GameRunner::~GameRunner() {
 
 bool GameRunner::Start() {
   engine::Log::SetConsoleLevel(options_.logLevel);
-  engine::Random::InitState(options_.seed);
 
   engine::WorldSettings settings;
   settings.contentDir = options_.contentDir;
   settings.dataDir = options_.dataDir;
   world_ = std::make_unique<engine::World>(settings);
+  world_->random().InitState(options_.seed);
   UseRenderer(&nullRenderer_);
   input_ = std::make_unique<engine::InputRouter>(*world_);
   RegisterGame(*world_);
 
   if (!options_.eventsFile.empty() && !world_->events().Open(options_.eventsFile)) return false;
-  recorder_ = std::make_unique<EventRecorder>(world_->events());
-  sceneState_ = engine::MessageBroker::Default().Subscribe<StateScene>(
+  recorder_ = std::make_unique<EventRecorder>(*world_);
+  sceneState_ = world_->messages().Subscribe<StateScene>(
       [this](const StateScene& state) { onMainScreen_ = state == StateScene::Main; });
 
   if (!options_.scriptFile.empty()) {
@@ -157,9 +156,7 @@ void GameRunner::StartServices() {
     settings.remoteConfigUrl = InContent(*options_.remoteConfigUrl, options_.contentDir);
   }
   if (options_.analyticsUrl) settings.collectorUrl = *options_.analyticsUrl;
-  engine::World* world = world_.get();
-  services_ = std::make_unique<sdk::Services>(
-      settings, [world](std::function<void()> callback) { world->Post(std::move(callback)); });
+  services_ = std::make_unique<sdk::Services>(settings, *world_);
   Orvane::Tracking::TrackingManager::SetEnableUserDataCollected(collect);
 }
 

@@ -10,7 +10,6 @@
 #include "app/game_runner.h"
 #include "core/events/event_manager.h"
 #include "engine/base/log.h"
-#include "engine/base/message_broker.h"
 #include "tools/services/service_server.h"
 
 namespace {
@@ -24,7 +23,6 @@ const fs::path kFolder =
 void BootOnce(benchmark::State& state, const std::string& remoteConfigUrl,
               const std::string& collectorUrl) {
   // An empty address means no service
-  engine::MessageBroker::Default().Clear();
   Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
   app::Options options;
   options.headless = true;

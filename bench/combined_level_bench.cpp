@@ -11,7 +11,6 @@
 #include "app/game_runner.h"
 #include "core/events/event_manager.h"
 #include "engine/base/log.h"
-#include "engine/base/message_broker.h"
 
 namespace {
 
@@ -49,7 +48,6 @@ bool EventSeen(const fs::path& events, const std::string& name) {
 
 void PlayThenStep(benchmark::State& state, const std::string& script, bool miniGameOpen) {
   engine::Log::SetConsoleEnabled(false);
-  engine::MessageBroker::Default().Clear();
   Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
   fs::remove_all(kFolder);
   fs::create_directories(kFolder);

@@ -12,7 +12,6 @@
 #include "app/game_runner.h"
 #include "core/events/event_manager.h"
 #include "engine/base/log.h"
-#include "engine/base/message_broker.h"
 
 namespace {
 
@@ -32,7 +31,6 @@ std::string GatheringScript() {
 
 void BM_CrowdLevelFileFrame(benchmark::State& state) {
   engine::Log::SetConsoleEnabled(false);
-  engine::MessageBroker::Default().Clear();
   Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
   const fs::path folder =
       fs::temp_directory_path() / ("crew-escape-crowd-bench-" + std::to_string(::getpid()));

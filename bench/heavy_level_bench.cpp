@@ -24,7 +24,6 @@
 #include "actors/level_controller.h"
 #include "composition/register_game.h"
 #include "engine/base/log.h"
-#include "engine/base/message_broker.h"
 #include "engine/scene/template.h"
 #include "engine/ui/virtual_joystick.h"
 #include "engine/world.h"
@@ -102,7 +101,6 @@ struct FrameTimes {
 // Plays the level with every crewmate following and the crowd circling, then times single frames
 std::optional<FrameTimes> PlayHeavyLevel(int crewmates, int imposters, std::string& error) {
   engine::Log::SetConsoleEnabled(false);
-  engine::MessageBroker::Default().Clear();
   engine::World world({CREW_ESCAPE_CONTENT_DIR, {}});
   RegisterGame(world);
   engine::VirtualJoystick* joystick =

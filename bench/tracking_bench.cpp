@@ -23,8 +23,7 @@ void BM_TrackEventThreeParameters(benchmark::State& state) {
   sdk::ServicesSettings settings;
   settings.dataDir = folder;
   settings.socialAppId = "crew-escape";
-  auto services = std::make_unique<sdk::Services>(
-      settings, [&world](std::function<void()> f) { world.Post(std::move(f)); });
+  auto services = std::make_unique<sdk::Services>(settings, world);
   {
     engine::World::BuildScope scope(world);
     auto& manager = world.CreateGameObject("TrackingManager").AddComponent<TrackingManager>();

@@ -53,6 +53,7 @@ World::World(WorldSettings settings)
   SetService(&audio_);
   SetService(&pointer_);
   SetService(&motions_);
+  SetService(&joysticks_);
   if (resources_.Exists("PhysicsLayers")) {
     if (auto* layers = resources_.Load<PhysicsLayers>("PhysicsLayers")) {
       for (size_t i = 0; i < layers->ignoreCollisions.size(); ++i) {
@@ -81,6 +82,7 @@ void World::SetRenderer(Renderer* renderer) {
 }
 
 void World::Step(float realDelta, bool draw) {
+  Running running(*this);
   time_.frameCount++;
   time_.unscaledDeltaTime = realDelta;
   time_.unscaledTime += realDelta;
@@ -104,6 +106,7 @@ void World::Step(float realDelta, bool draw) {
 }
 
 void World::SendApplicationPause(bool paused) {
+  Running running(*this);
   audio_.SetPaused(paused);
   for (auto& ref : LiveReceivers()) {
     if (Component* component = ref.get()) Invoke([&] { component->OnApplicationPause(paused); });
@@ -113,6 +116,7 @@ void World::SendApplicationPause(bool paused) {
 }
 
 void World::SendApplicationQuit() {
+  Running running(*this);
   for (auto& ref : LiveReceivers()) {
     if (Component* component = ref.get()) Invoke([&] { component->OnApplicationQuit(); });
   }

@@ -11,6 +11,7 @@
 #include "engine/platform/keyboard.h"
 #include "engine/platform/pointer.h"
 #include "engine/scene/object_world.h"
+#include "engine/ui/virtual_joystick.h"
 
 namespace engine {
 
@@ -45,6 +46,7 @@ class World : public ObjectWorld {
   AudioSystem audio_;
   Pointer pointer_;
   MotionLibrary motions_;
+  JoystickRegistry joysticks_;
   Renderer* renderer_ = nullptr;
 };
 

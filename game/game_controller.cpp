@@ -12,7 +12,7 @@ enum JoystickSlot { kPointerDown, kPointerUp };
 }
 
 void GameController::Init() {
-  auto& broker = engine::MessageBroker::Default();
+  auto& broker = world().messages();
   engine::Ref<GameController> self(this);
   subscriptions_.push_back(broker.Subscribe<LevelRequest>([self](const LevelRequest& request) {
     if (self) self->OnLevelRequest(request);
@@ -28,7 +28,7 @@ void GameController::Start() {
 }
 
 void GameController::RegisterStateScene() {
-  auto& broker = engine::MessageBroker::Default();
+  auto& broker = world().messages();
   // Disposed when the controller goes; the handle also keeps a message published while it is
   // being destroyed from reaching it
   engine::Ref<GameController> self(this);
@@ -58,7 +58,7 @@ void GameController::OnDisable() {
 void GameController::LoadLevel() {
   // The old level goes at once: exactly one level object exists after every load
   if (CurrentLevel) world().DestroyImmediate(&CurrentLevel->gameObject());
-  engine::MessageBroker::Default().Publish(StateScene::Main);
+  world().messages().Publish(StateScene::Main);
   auto manager = GameManager::Instance();
   // The main panel names the level about to be made
   if (manager && manager->LevelData) {

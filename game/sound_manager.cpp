@@ -46,10 +46,9 @@ void SoundManager::OnEnable() {
   world().events().AddListener(this, [self](const nlohmann::ordered_json& line) {
     if (self) self->OnLogged(line);
   });
-  stateScene_ =
-      engine::MessageBroker::Default().Subscribe<StateScene>([self](const StateScene& state) {
-        if (self) self->OnStateScene(state);
-      });
+  stateScene_ = world().messages().Subscribe<StateScene>([self](const StateScene& state) {
+    if (self) self->OnStateScene(state);
+  });
   EventManager::Instance().AddListener(
       EventDelegate<ChangeGold>(this, &SoundManager::OnChangeGold));
 }

@@ -36,7 +36,7 @@ void FinishTrigger::ActionFly(LevelController& level) {
   world().events().Emit("spaceship_takeoff");
   world()
       .tweens()
-      .DelayedCall(kPanelDelay, [] { engine::MessageBroker::Default().Publish(LevelOutcome::Won); })
+      .DelayedCall(kPanelDelay, [this] { world().messages().Publish(LevelOutcome::Won); })
       .SetUpdate(true)
       .SetTarget(this);
 }

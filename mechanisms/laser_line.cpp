@@ -1,7 +1,6 @@
 #include "mechanisms/laser_line.h"
 
 #include "engine/base/log.h"
-#include "engine/base/random.h"
 #include "engine/scene/describe.h"
 #include "engine/scene/game_object.h"
 #include "engine/world.h"
@@ -22,7 +21,7 @@ void LaserLine::SetLine(glm::vec3 start, glm::vec3 end) {
 
 engine::Routine LaserLine::AnimateTexture() {
   // The first row is drawn from 0 to 3; the strip's last row only comes round later
-  int row = engine::Random::Range(0, kRows - 1);
+  int row = world().random().Range(0, kRows - 1);
   glm::vec2 offset{0.0f, 0.0f};
   while (true) {
     co_await engine::WaitForSeconds{kStep};

@@ -10,10 +10,9 @@
 void ObjectTriggerController::Init() {
   if (Camera) Camera->gameObject().SetActive(false);
   engine::Ref<ObjectTriggerController> self(this);
-  sceneState_ =
-      engine::MessageBroker::Default().Subscribe<StateScene>([self](const StateScene& state) {
-        if (self && state == StateScene::Main) self->CloseForNewLevel();
-      });
+  sceneState_ = world().messages().Subscribe<StateScene>([self](const StateScene& state) {
+    if (self && state == StateScene::Main) self->CloseForNewLevel();
+  });
 }
 
 void ObjectTriggerController::OnDestroy() {
@@ -31,7 +30,7 @@ bool ObjectTriggerController::Open(std::function<void()> callback, const std::st
                        " mini-game cannot open");
     return false;
   }
-  engine::MessageBroker::Default().Publish(TypeGamePlay::Object);
+  world().messages().Publish(TypeGamePlay::Object);
   ChangeStateJoystick(false);
   Callback = std::move(callback);
   Camera->gameObject().SetActive(true);
@@ -52,7 +51,7 @@ void ObjectTriggerController::HienThiMoKhoaCua(std::function<void()> callback) {
 }
 
 void ObjectTriggerController::Completed() {
-  engine::MessageBroker::Default().Publish(TypeGamePlay::Level);
+  world().messages().Publish(TypeGamePlay::Level);
   ChangeStateJoystick(true);
   if (Camera) Camera->gameObject().SetActive(false);
   if (OpenDoorTrigger) OpenDoorTrigger->gameObject().SetActive(false);
@@ -64,9 +63,9 @@ void ObjectTriggerController::Completed() {
 }
 
 void ObjectTriggerController::ChangeStateJoystick(bool enable) {
-  joystick = engine::VirtualJoystick::GetJoystick(kJoystickName);
+  joystick = engine::VirtualJoystick::GetJoystick(world(), kJoystickName);
   if (joystick) joystick->SetEnabled(enable);
-  engine::MessageBroker::Default().Publish(CrowdFreeze{!enable});
+  world().messages().Publish(CrowdFreeze{!enable});
 }
 
 void ObjectTriggerController::CloseForNewLevel() {

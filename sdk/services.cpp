@@ -1,9 +1,9 @@
 #include "sdk/services.h"
 
+#include "sdk/main_thread.h"
+
 namespace sdk {
 namespace {
-
-Services* current = nullptr;
 
 event_queue::EventQueueOptions QueueOptions(const ServicesSettings& settings) {
   event_queue::EventQueueOptions options;
@@ -17,23 +17,27 @@ event_queue::EventQueueOptions QueueOptions(const ServicesSettings& settings) {
   return options;
 }
 
+MainThreadPost PostInto(engine::ObjectWorld& world) {
+  return [&world](std::function<void()> callback) { world.Post(std::move(callback)); };
+}
+
 }  // namespace
 
-Services::Services(ServicesSettings settings, MainThreadPost post)
-    : queue_(QueueOptions(settings), post),
-      remoteConfig_({settings.remoteConfigUrl, settings.timeout}, post),
+Services::Services(ServicesSettings settings, engine::ObjectWorld& world)
+    : queue_(QueueOptions(settings), PostInto(world)),
+      remoteConfig_({settings.remoteConfigUrl, settings.timeout}, PostInto(world)),
       analytics_(queue_, settings.collectionEnabled),
-      social_(queue_, settings.socialAppId, settings.collectionEnabled, post),
-      previous_(current) {
-  current = this;
+      social_(queue_, settings.socialAppId, settings.collectionEnabled, PostInto(world)),
+      world_(world) {
+  world_.SetService(this);
 }
 
 Services::~Services() {
-  if (current == this) current = previous_;
+  if (world_.service<Services>() == this) world_.SetService<Services>(nullptr);
 }
 
-Services* Services::Current() {
-  return current;
+Services* Services::Of(const engine::ObjectWorld& world) {
+  return world.service<Services>();
 }
 
 }  // namespace sdk

@@ -1,14 +1,14 @@
-// The vendor SDKs of one run, as the game reaches them. A vendor's SDK is process-wide; so is
-// this: the program creates one for its run and the game finds it through Current().
+// The vendor SDKs of one run, as the game reaches them. The program creates them for its world,
+// which keeps them as a service: the game finds them through Of(world), never another world's.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 
+#include "engine/scene/object_world.h"
 #include "sdk/analytics/analytics.h"
 #include "sdk/event_queue/event_queue.h"
-#include "sdk/main_thread.h"
 #include "sdk/remote_config/remote_config.h"
 #include "sdk/social/social.h"
 
@@ -29,14 +29,15 @@ class Services {
  public:
   static constexpr const char* kQueueFile = "analytics-queue.db";
 
-  // Becomes Current() until it is destroyed
-  Services(ServicesSettings settings, MainThreadPost post);
+  // Completions go to the world's main-thread queue, and the world finds these through Of until
+  // they are destroyed, which must be before the world
+  Services(ServicesSettings settings, engine::ObjectWorld& world);
   ~Services();
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
 
-  // Null when the program made none
-  static Services* Current();
+  // Null when the program made none for this world
+  static Services* Of(const engine::ObjectWorld& world);
 
   remote_config::RemoteConfig& remoteConfig() { return remoteConfig_; }
   analytics::Analytics& analytics() { return analytics_; }
@@ -48,7 +49,7 @@ class Services {
   remote_config::RemoteConfig remoteConfig_;
   analytics::Analytics analytics_;
   social::Social social_;
-  Services* previous_;
+  engine::ObjectWorld& world_;
 };
 
 }  // namespace sdk

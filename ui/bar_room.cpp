@@ -10,5 +10,5 @@ void BarRoom::DisplayCrewmateSelect(int count) {
 }
 
 void BarRoom::OnClickRetry() {
-  engine::MessageBroker::Default().Publish(LevelRequest{LevelRequest::Kind::Retry});
+  world().messages().Publish(LevelRequest{LevelRequest::Kind::Retry});
 }

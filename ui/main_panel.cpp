@@ -11,7 +11,7 @@ void MainPanel::DisplayLevel(int level) {
 }
 
 void MainPanel::TapToplay() {
-  engine::MessageBroker::Default().Publish(StateScene::GamePlay);
+  world().messages().Publish(StateScene::GamePlay);
   Hide();
 }
 

@@ -65,7 +65,7 @@ void PanelCompleted::OnClickNext() {
   if (auto manager = GameManager::Instance(); manager && manager->PlayerProfile) {
     manager->PlayerProfile->ResourceProfile.ChangeGold(credit);
   }
-  engine::MessageBroker::Default().Publish(LevelRequest{LevelRequest::Kind::NextLevel});
+  world().messages().Publish(LevelRequest{LevelRequest::Kind::NextLevel});
   if (auto ui = UIManager::Instance(); ui && ui->MainPanel) ui->MainPanel->SetInfor();
   Hide();
 }

@@ -22,13 +22,13 @@ void PanelLose::Hide() {
 
 void PanelLose::OnClickRetry() {
   if (auto ui = UIManager::Instance(); ui && ui->MainPanel) ui->MainPanel->SetInfor();
-  engine::MessageBroker::Default().Publish(LevelRequest{LevelRequest::Kind::Reload});
+  world().messages().Publish(LevelRequest{LevelRequest::Kind::Reload});
   Hide();
 }
 
 void PanelLose::OnSkip() {
   using namespace Orvane::Tracking;
-  engine::MessageBroker::Default().Publish(LevelRequest{LevelRequest::Kind::NextLevel});
+  world().messages().Publish(LevelRequest{LevelRequest::Kind::NextLevel});
   TrackingManager::TrackEvent(TrackingEvent::Event_Reward_Completed, TrackingParamater::Ads_Place,
                               TrackingParamater::Lose);
   Hide();

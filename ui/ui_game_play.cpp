@@ -23,7 +23,7 @@ void UIGamePlay::Skip() {
 
 void UIGamePlay::OnRewarded() {
   using namespace Orvane::Tracking;
-  engine::MessageBroker::Default().Publish(LevelRequest{LevelRequest::Kind::OnClickSkip});
+  world().messages().Publish(LevelRequest{LevelRequest::Kind::OnClickSkip});
   TrackingManager::TrackEvent(TrackingEvent::Event_Reward_Completed, TrackingParamater::Ads_Place,
                               TrackingParamater::GamePlay);
 }

@@ -25,7 +25,7 @@ void UIManager::Start() {
 }
 
 void UIManager::RegisterStateScene() {
-  auto& broker = engine::MessageBroker::Default();
+  auto& broker = world().messages();
   // Disposed when the manager goes; the handle also keeps a message published while it is being
   // destroyed from reaching it
   engine::Ref<UIManager> self(this);

@@ -1,6 +1,6 @@
 #include "vocabulary/game_config.h"
 
-#include "engine/base/random.h"
+#include "engine/scene/random.h"
 
 TypeBonus GameConfig::GetBonus() const {
   float r = engine::Random::Value();

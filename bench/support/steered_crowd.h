@@ -27,10 +27,10 @@ inline engine::VirtualJoystick& PlaySteeredCrowd(engine::World& world, nlohmann:
   world.scenes().LoadScene(SceneIndex::Main);
   GameManager::Instance()->LevelData->Levels = {played};
   world.Step(1.0f / 60.0f);
-  engine::MessageBroker::Default().Publish(StateScene::GamePlay);
+  world.messages().Publish(StateScene::GamePlay);
   auto& current = *GameController::Instance()->CurrentLevel;
   for (auto& crewmate : current.Crewmates) crewmate->SetFollowCrowd(*current.CrowdController);
-  engine::VirtualJoystick* joystick = engine::VirtualJoystick::GetJoystick("Movement");
+  engine::VirtualJoystick* joystick = engine::VirtualJoystick::GetJoystick(world, "Movement");
   joystick->PointerDown({0, 0});
   return *joystick;
 }

@@ -35,7 +35,7 @@ bool ActiveAndAlive(const engine::Ref<engine::RectTransform>& rect) {
 }  // namespace
 
 void GuideMask::Init() {
-  camera = engine::Camera::main();
+  camera = engine::Camera::Main(objectWorld());
   Self = this;
 }
 

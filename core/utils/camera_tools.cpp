@@ -1,6 +1,7 @@
 #include "core/utils/camera_tools.h"
 
 #include "engine/base/log.h"
+#include "engine/scene/object_world.h"
 #include "engine/scene/transform.h"
 
 namespace Orvane::Core::Runtime::Utils {
@@ -13,7 +14,8 @@ engine::Rect CameraTools::GetScreenRect(const engine::Camera& camera) {
 }
 
 engine::Rect CameraTools::GetScreenRect() {
-  const engine::Camera* camera = engine::Camera::main();
+  const engine::ObjectWorld* world = engine::ObjectWorld::Current();
+  const engine::Camera* camera = world ? engine::Camera::Main(*world) : nullptr;
   if (!camera) {
     engine::Log::Error("CameraTools.GetScreenRect: there is no main camera");
     return {};

@@ -11,7 +11,8 @@ class CameraTools {
   CameraTools() = delete;
 
   static engine::Rect GetScreenRect(const engine::Camera& camera);
-  // An empty rectangle, with the error logged, when there is no main camera
+  // Of the current world's main camera (engine::ObjectWorld::Current); an empty rectangle, with
+  // the error logged, when there is none
   static engine::Rect GetScreenRect();
 };
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/random.h"
+#include "engine/scene/random.h"
 
 namespace Orvane::Core::Runtime::Utils {
 

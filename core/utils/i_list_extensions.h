@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/random.h"
+#include "engine/scene/random.h"
 
 namespace Orvane::Core::Runtime::Extensions {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/utils/weighted_chance.h"
-#include "engine/base/random.h"
+#include "engine/scene/random.h"
 
 namespace Orvane::Core::Runtime::WeightedRandomization {
 

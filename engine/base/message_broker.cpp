@@ -55,11 +55,6 @@ void Subscription::Dispose() {
 
 MessageBroker::MessageBroker() : state_(std::make_shared<detail::BrokerState>()) {}
 
-MessageBroker& MessageBroker::Default() {
-  static MessageBroker broker;
-  return broker;
-}
-
 void MessageBroker::Clear() {
   std::lock_guard lock(state_->mutex);
   state_->lists.clear();

@@ -1,4 +1,5 @@
 // Typed, synchronous publish/subscribe so systems can announce events without knowing who listens.
+// Each world has its own (ObjectWorld::messages()): a publish never reaches another world.
 #pragma once
 
 #include <cstdint>
@@ -52,8 +53,6 @@ class MessageBroker {
   MessageBroker();
   MessageBroker(const MessageBroker&) = delete;
   MessageBroker& operator=(const MessageBroker&) = delete;
-
-  static MessageBroker& Default();
 
   // Delivers to the subscribers of exactly T present when the call starts, in subscription order.
   // A handler's exception propagates to the publisher and skips the remaining handlers.

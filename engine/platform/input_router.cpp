@@ -47,7 +47,7 @@ void InputRouter::HandlePointer(const PointerEvent& event) {
       if (ui_.PointerDown(event) || objects_.PointerDown(event) || owner_ != Owner::None) return;
       glm::vec2 screen = Renderer::ScreenSizeOf(world_);
       if (event.position.y < screen.y * (1.0f - kJoystickArea)) return;
-      VirtualJoystick* joystick = VirtualJoystick::GetJoystick(kJoystickName);
+      VirtualJoystick* joystick = VirtualJoystick::GetJoystick(world_, kJoystickName);
       if (!joystick) return;
       joystick->PointerDown(event.position);
       // A disabled joystick ignores the press; the pointer then owns nothing
@@ -118,7 +118,7 @@ void InputRouter::Update() {
     return;
   }
   if (owner_ == Owner::None) {
-    VirtualJoystick* joystick = VirtualJoystick::GetJoystick(kJoystickName);
+    VirtualJoystick* joystick = VirtualJoystick::GetJoystick(world_, kJoystickName);
     if (!joystick) return;
     joystick->PointerDown(HoldOrigin());
     if (!joystick->IsHeld()) return;

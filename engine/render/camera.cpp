@@ -11,42 +11,12 @@
 #include "engine/scene/transform.h"
 
 namespace engine {
-namespace {
-
-// A world torn down without callbacks leaves dead handles, which lookups skip and drop
-std::vector<Ref<Camera>>& EnabledCameras() {
-  static std::vector<Ref<Camera>> cameras;
-  return cameras;
-}
-
-}  // namespace
-
-Camera* Camera::main() {
-  auto& cameras = EnabledCameras();
-  std::erase_if(cameras, [](const Ref<Camera>& camera) { return !camera; });
-  for (const Ref<Camera>& camera : cameras) {
-    if (camera->CompareTag("MainCamera")) return camera.get();
-  }
-  return nullptr;
-}
-
-void Camera::OnEnable() {
-  EnabledCameras().emplace_back(this);
-}
-
-void Camera::OnDisable() {
-  std::erase_if(EnabledCameras(),
-                [this](const Ref<Camera>& camera) { return camera.Identity() == this; });
-}
 
 Camera* Camera::Main(const ObjectWorld& world) {
-  Camera* first = nullptr;
   for (Camera* camera : world.FindObjectsOfType<Camera>()) {
-    if (!camera->enabled()) continue;
-    if (camera->CompareTag("MainCamera")) return camera;
-    if (!first) first = camera;
+    if (camera->enabled() && camera->CompareTag("MainCamera")) return camera;
   }
-  return first;
+  return nullptr;
 }
 
 std::vector<Camera*> Camera::DrawOrder(const ObjectWorld& world) {

@@ -39,10 +39,8 @@ class Camera : public Component {
   // The layers it draws and its pointer rays can hit
   uint32_t cullingMask = 0xFFFFFFFFu;
 
-  // The first enabled camera tagged "MainCamera", in the order cameras were enabled; null
-  // without one
-  static Camera* main();
-  // What the renderer draws with: main() of that world, else its first active camera
+  // The world's first enabled camera of an active object tagged "MainCamera", in creation order;
+  // null without one
   static Camera* Main(const ObjectWorld& world);
   // The world's enabled cameras of active objects, lowest depth first (creation order breaks
   // ties): the order they draw in
@@ -51,9 +49,6 @@ class Camera : public Component {
   static void DrawOrder(const ObjectWorld& world, std::vector<Camera*>& cameras);
 
   bool Sees(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u); }
-
-  void OnEnable() override;
-  void OnDisable() override;
 
   // Width over height of the world's screen
   float aspect() const;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <memory_resource>
+#include <optional>
 
 #include "engine/scene/build_settings.h"
 #include "engine/scene/component.h"
@@ -25,7 +26,28 @@ bool EntryBefore(const Entry& a, const Entry& b) {
 constexpr size_t kActivationScratchBytes = 2048;
 using ActivationArena = std::pmr::monotonic_buffer_resource;
 
+// Newest last: every world once for being alive, and once more for each scope that runs it
+std::vector<ObjectWorld*>& CurrentWorlds() {
+  static std::vector<ObjectWorld*> worlds;
+  return worlds;
+}
+
 }  // namespace
+
+ObjectWorld* ObjectWorld::Current() {
+  return CurrentWorlds().empty() ? nullptr : CurrentWorlds().back();
+}
+
+ObjectWorld::Running::Running(ObjectWorld& world) : world_(world) {
+  CurrentWorlds().push_back(&world_);
+}
+
+ObjectWorld::Running::~Running() {
+  auto& worlds = CurrentWorlds();
+  // Scopes nest, so the last entry of this world is this scope's
+  auto last = std::find(worlds.rbegin(), worlds.rend(), &world_);
+  if (last != worlds.rend()) worlds.erase(std::next(last).base());
+}
 
 ObjectWorld::ObjectWorld(World& world, WorldSettings settings)
     : settings_(std::move(settings)),
@@ -46,10 +68,12 @@ ObjectWorld::ObjectWorld(World& world, WorldSettings settings)
       scenes_.SetBuildList(build->scenes);
     }
   }
+  CurrentWorlds().push_back(this);
 }
 
 ObjectWorld::~ObjectWorld() {
   TearDown();
+  std::erase(CurrentWorlds(), this);
 }
 
 void ObjectWorld::TearDown() {
@@ -167,6 +191,9 @@ void ObjectWorld::RefreshActivation(GameObject& object) {
 }
 
 void ObjectWorld::Wake(std::span<Component*> batch) {
+  // Pools wake objects at every hand-out, mostly while this world is current already
+  std::optional<Running> running;
+  if (Current() != this) running.emplace(*this);
   // Sequences are unique, so this order is total and a plain sort (which never allocates) is
   // as good as a stable one
   std::sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {

@@ -1,7 +1,8 @@
 // The object model of a world: its objects and their lifecycle, the scenes and templates they
-// come from, time, routines, the event log and the preferences. The modules above it (physics,
-// tweens, input, drawing) plug in as services, so their components find them without the object
-// model knowing those modules; World adds them and drives the frame.
+// come from, time, routines, the message broker, the random generator, the event log and the
+// preferences. The modules above it (physics, tweens, input, drawing) and the SDKs plug in as
+// services, so their components find them without the object model knowing those modules; World
+// adds the modules' services and drives the frame. Nothing here is shared between two worlds.
 #pragma once
 
 #include <filesystem>
@@ -16,7 +17,9 @@
 
 #include "engine/base/event_log.h"
 #include "engine/base/log.h"
+#include "engine/base/message_broker.h"
 #include "engine/base/preferences.h"
+#include "engine/base/random_source.h"
 #include "engine/base/time.h"
 #include "engine/scene/component.h"
 #include "engine/scene/coroutine.h"
@@ -52,6 +55,17 @@ class ObjectWorld {
   CoroutineScheduler& coroutines() { return coroutines_; }
   EventLog& events() { return events_; }
   Preferences& prefs() { return *prefs_; }
+  // The scene-state messages of this world's game
+  MessageBroker& messages() { return messages_; }
+  // This world's own sequence; the static Random reaches it while this world is current
+  RandomSource& random() { return random_; }
+
+  // The world that static names (Random and the like) reach for a caller with no world at hand:
+  // the innermost world that is stepping, sending an application message or waking components,
+  // else the newest world alive; null without one. A world leaves it when destroyed, in whatever
+  // order worlds go, so it never dangles; while two are alive, the older is reached by name only
+  // while it runs.
+  static ObjectWorld* Current();
 
   // The module's service of type T, or null when this world has none
   template <class T>
@@ -59,6 +73,16 @@ class ObjectWorld {
   // A service every world has (the physics world, the tweens, the keyboard)
   template <class T>
   T& require() const;
+  // Plugs in a service the world does not own, for a layer above the engine (an SDK); the one who
+  // set it clears it with null before it goes
+  template <class T>
+  void SetService(T* service) {
+    if (service) {
+      services_[typeid(T)] = service;
+    } else {
+      services_.erase(typeid(T));
+    }
+  }
 
   GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
   // Null, with the error logged, when the template cannot be built
@@ -106,10 +130,17 @@ class ObjectWorld {
   ObjectWorld(World& world, WorldSettings settings);
   ~ObjectWorld();
 
-  template <class T>
-  void SetService(T* service) {
-    services_[typeid(T)] = service;
-  }
+  // Makes the world current (see Current) while it runs its components' callbacks
+  class Running {
+   public:
+    explicit Running(ObjectWorld& world);
+    ~Running();
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+   private:
+    ObjectWorld& world_;
+  };
 
   // Destroys every object without callbacks, while the modules' services still exist
   void TearDown();
@@ -129,6 +160,8 @@ class ObjectWorld {
   CoroutineScheduler coroutines_;
   EventLog events_;
   std::unique_ptr<Preferences> prefs_;
+  MessageBroker messages_;
+  RandomSource random_;
 
  private:
   friend class GameObject;

@@ -1,30 +1,35 @@
 #include "engine/ui/virtual_joystick.h"
 
 #include <glm/geometric.hpp>
-#include <map>
+
+#include "engine/scene/object_world.h"
 
 namespace engine {
-namespace {
 
-std::map<std::string, Ref<VirtualJoystick>, std::less<>>& Registry() {
-  static std::map<std::string, Ref<VirtualJoystick>, std::less<>> registry;
-  return registry;
+VirtualJoystick* JoystickRegistry::Find(std::string_view name) const {
+  auto it = joysticks_.find(name);
+  return it == joysticks_.end() ? nullptr : it->second.get();
 }
 
-}  // namespace
+void JoystickRegistry::Register(VirtualJoystick& joystick) {
+  if (!joystick.joystickName.empty()) joysticks_[joystick.joystickName] = &joystick;
+}
 
-VirtualJoystick* VirtualJoystick::GetJoystick(std::string_view name) {
-  auto it = Registry().find(name);
-  return it == Registry().end() ? nullptr : it->second.get();
+void JoystickRegistry::Unregister(const VirtualJoystick& joystick) {
+  auto it = joysticks_.find(joystick.joystickName);
+  if (it != joysticks_.end() && it->second.Identity() == &joystick) joysticks_.erase(it);
+}
+
+VirtualJoystick* VirtualJoystick::GetJoystick(const ObjectWorld& world, std::string_view name) {
+  return world.require<JoystickRegistry>().Find(name);
 }
 
 void VirtualJoystick::Awake() {
-  if (!joystickName.empty()) Registry()[joystickName] = this;
+  objectWorld().require<JoystickRegistry>().Register(*this);
 }
 
 void VirtualJoystick::OnDestroy() {
-  auto it = Registry().find(joystickName);
-  if (it != Registry().end() && it->second.Identity() == this) Registry().erase(it);
+  objectWorld().require<JoystickRegistry>().Unregister(*this);
 }
 
 void VirtualJoystick::PointerDown(glm::vec2 screenPosition) {

@@ -1,8 +1,10 @@
 // The on-screen joystick: pointer presses, drags and releases deflect its axes and reach the
-// callback lists of whoever listens. Joysticks are found by the name they register under.
+// callback lists of whoever listens. Joysticks are found by the name they register under, in the
+// registry of their own world.
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,22 @@
 #include "engine/scene/component.h"
 
 namespace engine {
+
+class ObjectWorld;
+class VirtualJoystick;
+
+// The joysticks of one world by name, a service of that world; the last one woken under a name
+// holds it until it is destroyed
+class JoystickRegistry {
+ public:
+  VirtualJoystick* Find(std::string_view name) const;
+  void Register(VirtualJoystick& joystick);
+  void Unregister(const VirtualJoystick& joystick);
+
+ private:
+  // A world torn down without callbacks leaves dead handles, which lookups read as absent
+  std::map<std::string, Ref<VirtualJoystick>, std::less<>> joysticks_;
+};
 
 class VirtualJoystick : public Component {
  public:
@@ -21,7 +39,8 @@ class VirtualJoystick : public Component {
   CallbackList<> OnPointerUp;
   CallbackList<> OnDrag;
 
-  static VirtualJoystick* GetJoystick(std::string_view name);
+  // Null when no live joystick of that world registered under the name
+  static VirtualJoystick* GetJoystick(const ObjectWorld& world, std::string_view name);
 
   float Horizontal() const { return axes_.x; }
   float Vertical() const { return axes_.y; }

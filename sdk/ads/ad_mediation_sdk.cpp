@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/base/log.h"
@@ -19,11 +18,6 @@ constexpr const char* kSettingsAsset = "AdNetwork";
 // Above every canvas the game authors
 constexpr int kSortingOrder = 32000;
 constexpr size_t kSdkKeyLength = 86;
-
-std::unordered_map<const engine::World*, AdMediationSdk*>& Networks() {
-  static std::unordered_map<const engine::World*, AdMediationSdk*> networks;
-  return networks;
-}
 
 bool IsWellFormedKey(const std::string& key) {
   return key.size() == kSdkKeyLength && std::all_of(key.begin(), key.end(), [](char c) {
@@ -42,7 +36,7 @@ AdMediationSdk& AdMediationSdk::Of(engine::World& world) {
   auto& network = object.AddComponent<AdMediationSdk>();
   world.DontDestroyOnLoad(object);
   network.world_ = &world;
-  Networks()[&world] = &network;
+  world.SetService(&network);
   AdNetworkSettings* settings = nullptr;
   if (world.resources().Exists(kSettingsAsset)) {
     settings = world.resources().Load<AdNetworkSettings>(kSettingsAsset);
@@ -56,8 +50,7 @@ AdMediationSdk& AdMediationSdk::Of(engine::World& world) {
 }
 
 AdMediationSdk* AdMediationSdk::Find(const engine::World& world) {
-  auto it = Networks().find(&world);
-  return it == Networks().end() ? nullptr : it->second;
+  return world.service<AdMediationSdk>();
 }
 
 AdMediationSdk::~AdMediationSdk() {
@@ -65,9 +58,9 @@ AdMediationSdk::~AdMediationSdk() {
 }
 
 void AdMediationSdk::Unregister() {
-  if (auto it = Networks().find(world_); it != Networks().end() && it->second == this) {
-    Networks().erase(it);
-  }
+  if (world_ && world_->service<AdMediationSdk>() == this)
+    world_->SetService<AdMediationSdk>(nullptr);
+  world_ = nullptr;
 }
 
 void AdMediationSdk::Setup(AdNetworkSettings* settings) {

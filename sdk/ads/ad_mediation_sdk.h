@@ -31,10 +31,10 @@ enum class BannerPosition { TopCenter, BottomCenter };
 
 class AdMediationSdk : public engine::Component {
  public:
-  // The network of this world, created on first use on a persistent object of its own that is
-  // also the canvas its ads are drawn on, above every other
+  // The network of this world, a service of it, created on first use on a persistent object of
+  // its own that is also the canvas its ads are drawn on, above every other
   static AdMediationSdk& Of(engine::World& world);
-  // Null until the first Of
+  // Null until the first Of, and once that network is destroyed
   static AdMediationSdk* Find(const engine::World& world);
   ~AdMediationSdk() override;
 

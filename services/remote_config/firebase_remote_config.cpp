@@ -15,11 +15,6 @@ namespace {
 
 using namespace sdk::remote_config;
 
-sdk::remote_config::RemoteConfig* Sdk() {
-  sdk::Services* services = sdk::Services::Current();
-  return services ? &services->remoteConfig() : nullptr;
-}
-
 // Whether a read of the parameter takes its fetched text: one that does not read as the
 // parameter's type leaves the default in use
 bool ReadsFetchedText(const ConfigValue& value, RemoteConfigType type) {
@@ -39,6 +34,11 @@ bool ReadsFetchedText(const ConfigValue& value, RemoteConfigType type) {
 
 FirebaseRemoteConfig::FirebaseRemoteConfig(RemoteConfigManager& _remoteConfigManager)
     : remoteConfigManager(_remoteConfigManager), owner_(&_remoteConfigManager) {}
+
+sdk::remote_config::RemoteConfig* FirebaseRemoteConfig::Sdk() const {
+  sdk::Services* services = sdk::Services::Of(remoteConfigManager.world());
+  return services ? &services->remoteConfig() : nullptr;
+}
 
 void FirebaseRemoteConfig::Init() {
   std::weak_ptr<bool> alive = alive_;

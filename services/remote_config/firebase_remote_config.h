@@ -30,6 +30,8 @@ class FirebaseRemoteConfig : public IRemoteConfig {
   void InitializeFirebase();
   void GetRemoteConfig();
   void FetchComplete(sdk::remote_config::TaskState task);
+  // The SDK of the manager's world; null when the program made none
+  sdk::remote_config::RemoteConfig* Sdk() const;
 
   // True while this adapter and its manager live; the SDK outlives a destroyed manager
   bool Alive(const std::weak_ptr<bool>& alive) const { return alive.lock() && owner_; }

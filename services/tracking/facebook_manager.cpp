@@ -5,7 +5,7 @@
 namespace Orvane::Tracking {
 
 void FacebookManager::Init() {
-  if (sdk::Services* services = sdk::Services::Current()) {
+  if (sdk::Services* services = sdk::Services::Of(objectWorld())) {
     services->social().SetDataProcessingOptions({});
   }
 }

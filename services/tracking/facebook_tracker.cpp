@@ -10,13 +10,13 @@ namespace {
 
 constexpr std::string_view kFacebook = "Facebook";
 
-sdk::social::Social* SocialSdk() {
-  sdk::Services* services = sdk::Services::Current();
+sdk::social::Social* SocialSdk(const engine::Ref<engine::Component>& host) {
+  sdk::Services* services = host ? sdk::Services::Of(host->objectWorld()) : nullptr;
   return services ? &services->social() : nullptr;
 }
 
-bool SdkInitialized() {
-  auto* social = SocialSdk();
+bool SdkInitialized(const engine::Ref<engine::Component>& host) {
+  auto* social = SocialSdk(host);
   return social && social->IsInitialized();
 }
 
@@ -29,7 +29,7 @@ engine::Routine SendLater(std::function<void()> logTask) {
 
 void FacebookTracker::Init() {
   parameters.clear();
-  auto* social = SocialSdk();
+  auto* social = SocialSdk(host_);
   if (social && social->IsInitialized()) {
     social->ActivateApp();
     return;
@@ -49,8 +49,8 @@ void FacebookTracker::Init() {
 }
 
 void FacebookTracker::InitCallback() {
-  if (SdkInitialized()) {
-    SocialSdk()->ActivateApp();
+  if (SdkInitialized(host_)) {
+    SocialSdk(host_)->ActivateApp();
   } else {
     engine::Log::Error("Failed to Initialize the Facebook SDK");
   }
@@ -61,7 +61,7 @@ void FacebookTracker::OnHideUnity(bool isGameShown) {
 }
 
 void FacebookTracker::TryToLogEvent(std::function<void()> logTask) {
-  if (SdkInitialized()) {
+  if (SdkInitialized(host_)) {
     logTask();
     return;
   }
@@ -70,7 +70,7 @@ void FacebookTracker::TryToLogEvent(std::function<void()> logTask) {
 
 void FacebookTracker::Log(const std::string& name, std::optional<float> valueToSum,
                           bool withParameters) {
-  if (auto* social = SocialSdk())
+  if (auto* social = SocialSdk(host_))
     social->LogAppEvent(name, valueToSum, withParameters ? &parameters : nullptr);
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
   if (withParameters) {

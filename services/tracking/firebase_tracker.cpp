@@ -10,8 +10,8 @@ namespace {
 
 constexpr std::string_view kFirebase = "Firebase";
 
-sdk::analytics::Analytics* AnalyticsSdk() {
-  sdk::Services* services = sdk::Services::Current();
+sdk::analytics::Analytics* AnalyticsSdk(const engine::Ref<engine::Component>& host) {
+  sdk::Services* services = host ? sdk::Services::Of(host->objectWorld()) : nullptr;
   return services ? &services->analytics() : nullptr;
 }
 
@@ -26,24 +26,25 @@ sdk::analytics::Parameter Number(std::string_view name, int32_t value) {
 }  // namespace
 
 void FirebaseTracker::TrackScreen(std::string_view screen) {
-  if (auto* analytics = AnalyticsSdk()) analytics->SetCurrentScreen(screen, "screenview");
+  if (auto* analytics = AnalyticsSdk(host_)) analytics->SetCurrentScreen(screen, "screenview");
   ReportToEventLog(host_, kFirebase, "screen", screen, {{"class", "screenview"}});
 }
 
 void FirebaseTracker::TrackEvent(std::string_view _eventName) {
-  if (auto* analytics = AnalyticsSdk()) analytics->LogEvent(_eventName);
+  if (auto* analytics = AnalyticsSdk(host_)) analytics->LogEvent(_eventName);
   ReportToEventLog(host_, kFirebase, "event", _eventName);
 }
 
 void FirebaseTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName,
                                  std::string_view _paramValue) {
-  if (auto* analytics = AnalyticsSdk()) analytics->LogEvent(_eventName, _paramName, _paramValue);
+  if (auto* analytics = AnalyticsSdk(host_))
+    analytics->LogEvent(_eventName, _paramName, _paramValue);
   ReportToEventLog(host_, kFirebase, "event", _eventName, {{_paramName, _paramValue}});
 }
 
 void FirebaseTracker::TrackEvent(std::string_view _eventName, std::string_view _paramName,
                                  int32_t _paramValue) {
-  if (auto* analytics = AnalyticsSdk()) {
+  if (auto* analytics = AnalyticsSdk(host_)) {
     analytics->LogEvent(_eventName, _paramName, static_cast<int64_t>(_paramValue));
   }
   ReportToEventLog(host_, kFirebase, "event", _eventName, {{_paramName, _paramValue}});
@@ -90,7 +91,7 @@ void FirebaseTracker::TrackEvent(std::string_view _eventName, std::string_view _
 
 void FirebaseTracker::LogList(std::string_view name,
                               std::span<const sdk::analytics::Parameter> parameters) {
-  if (auto* analytics = AnalyticsSdk()) analytics->LogEvent(name, parameters);
+  if (auto* analytics = AnalyticsSdk(host_)) analytics->LogEvent(name, parameters);
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
   for (const auto& parameter : parameters) {
     std::visit([&](const auto& value) { params[parameter.name] = value; }, parameter.value);
@@ -100,7 +101,8 @@ void FirebaseTracker::LogList(std::string_view name,
 
 void FirebaseTracker::TrackUserProperty(std::string_view _propertyName,
                                         std::string_view _propertyValue) {
-  if (auto* analytics = AnalyticsSdk()) analytics->SetUserProperty(_propertyName, _propertyValue);
+  if (auto* analytics = AnalyticsSdk(host_))
+    analytics->SetUserProperty(_propertyName, _propertyValue);
   ReportToEventLog(host_, kFirebase, "user_property", _propertyName, {{"value", _propertyValue}});
 }
 

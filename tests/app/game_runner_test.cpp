@@ -13,7 +13,6 @@
 #include "actors/level_controller.h"
 #include "core/events/event_manager.h"
 #include "engine/base/log.h"
-#include "engine/base/message_broker.h"
 #include "engine/base/preferences.h"
 #include "game/game_controller.h"
 #include "support/fifo.h"
@@ -38,7 +37,6 @@ class GameRunnerTest : public ::testing::Test {
                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
-    engine::MessageBroker::Default().Clear();
     Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
   }
   ~GameRunnerTest() override { std::filesystem::remove_all(folder_); }

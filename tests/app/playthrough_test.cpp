@@ -10,7 +10,6 @@
 #include "app/game_runner.h"
 #include "core/events/event_manager.h"
 #include "engine/base/log.h"
-#include "engine/base/message_broker.h"
 
 namespace {
 
@@ -65,7 +64,6 @@ class PlaythroughTest : public ::testing::TestWithParam<std::string> {
       : folder_(fs::temp_directory_path() /
                 ("crew-escape-playthrough-" + std::to_string(::getpid()) + "-" + GetParam())) {
     fs::remove_all(folder_);
-    engine::MessageBroker::Default().Clear();
     Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
   }
   ~PlaythroughTest() override { fs::remove_all(folder_); }
@@ -123,7 +121,6 @@ TEST(PointerPlaythroughTest, PressMoveHoldStillAndReleaseWinTheFirstLevel) {
   const fs::path folder =
       fs::temp_directory_path() / ("crew-escape-pointer-" + std::to_string(::getpid()));
   fs::remove_all(folder);
-  engine::MessageBroker::Default().Clear();
   Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
   engine::LogCapture log;
   const auto events = PlayKept(folder, "Level1Pointer.script", 1);
@@ -144,7 +141,6 @@ TEST(LosePlaythroughTest, ALossOpensTheLosePanelAtOnceRetryReplaysAndSkipAdvance
   const fs::path folder =
       fs::temp_directory_path() / ("crew-escape-lose-" + std::to_string(::getpid()));
   fs::remove_all(folder);
-  engine::MessageBroker::Default().Clear();
   Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
   engine::LogCapture log;
   const auto events = PlayKept(folder, "LoseRetrySkip.script", 4);
@@ -173,7 +169,6 @@ class AdSkipPlaythroughTest : public ::testing::Test {
   AdSkipPlaythroughTest()
       : folder_(fs::temp_directory_path() / ("crew-escape-ad-skip-" + std::to_string(::getpid()))) {
     fs::remove_all(folder_);
-    engine::MessageBroker::Default().Clear();
     Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
   }
   ~AdSkipPlaythroughTest() override { fs::remove_all(folder_); }

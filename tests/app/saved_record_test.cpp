@@ -16,7 +16,6 @@
 #include "app/game_runner.h"
 #include "core/events/event_manager.h"
 #include "engine/base/log.h"
-#include "engine/base/message_broker.h"
 #include "engine/base/preferences.h"
 
 namespace {
@@ -31,7 +30,6 @@ class SavedRecordTest : public ::testing::Test {
                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "data");
-    engine::MessageBroker::Default().Clear();
     Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
   }
   ~SavedRecordTest() override {

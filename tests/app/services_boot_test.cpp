@@ -9,7 +9,6 @@
 #include "app/game_runner.h"
 #include "core/events/event_manager.h"
 #include "engine/base/log.h"
-#include "engine/base/message_broker.h"
 #include "sdk/event_queue/event_queue.h"
 #include "sdk/services.h"
 #include "services/tracking/analytics_consent.h"
@@ -31,7 +30,6 @@ class ServicesBootTest : public ::testing::Test {
                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    engine::MessageBroker::Default().Clear();
     Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
   }
   ~ServicesBootTest() override {

@@ -13,7 +13,6 @@
 
 #include "app/game_runner.h"
 #include "core/events/event_manager.h"
-#include "engine/base/message_broker.h"
 #include "engine/base/preferences.h"
 
 namespace {
@@ -26,7 +25,6 @@ class SoundPlaythroughTest : public ::testing::Test {
       : folder_(fs::temp_directory_path() /
                 ("crew-escape-sound-play-" + std::to_string(::getpid()))) {
     fs::remove_all(folder_);
-    engine::MessageBroker::Default().Clear();
     Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
   }
   ~SoundPlaythroughTest() override { fs::remove_all(folder_); }

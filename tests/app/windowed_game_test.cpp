@@ -15,7 +15,6 @@
 
 #include "app/game_runner.h"
 #include "core/events/event_manager.h"
-#include "engine/base/message_broker.h"
 #include "engine/base/preferences.h"
 #include "engine/render/image.h"
 #include "support/event_file.h"
@@ -83,7 +82,6 @@ class WindowedGameTest : public ::testing::Test {
     std::string whyNot;
     display_ = test_support::VirtualDisplay::Open(whyNot);
     if (!display_) GTEST_SKIP() << "Skipped: " << whyNot;
-    engine::MessageBroker::Default().Clear();
     Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);

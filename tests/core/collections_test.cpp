@@ -12,7 +12,8 @@
 #include "core/utils/pair.h"
 #include "core/utils/pair_int_long.h"
 #include "core/utils/weighted_randomizer.h"
-#include "engine/base/random.h"
+#include "engine/scene/random.h"
+#include "engine/world.h"
 
 namespace collections_test {
 
@@ -24,6 +25,16 @@ using Orvane::Core::Runtime::WeightedRandomization::WeightedRandomizer;
 using Strings = std::vector<std::string>;
 
 constexpr uint32_t kSeed = 20240304;
+
+// The shared generator is the current world's: each test draws from a world of its own
+class WithWorld : public ::testing::Test {
+  engine::World world_;
+};
+class RandomRange : public WithWorld {};
+class Shuffle : public WithWorld {};
+class MixElementList : public WithWorld {};
+class MixTwoListString : public WithWorld {};
+class GetRandomItemInList : public WithWorld {};
 
 // The draws an operation is expected to make, replayed from the test seed: their values and the
 // generator state they leave. The generator is seeded again afterwards, ready for the operation
@@ -49,7 +60,7 @@ int PeekRange(int min, int max) {
   return value;
 }
 
-TEST(RandomRange, AnEmptyRangeGivesItsLowerBoundAndStillCountsAsADraw) {
+TEST_F(RandomRange, AnEmptyRangeGivesItsLowerBoundAndStillCountsAsADraw) {
   engine::Random::InitState(kSeed);
   std::mt19937 expected = engine::Random::Generator();
   expected.discard(1);
@@ -57,7 +68,7 @@ TEST(RandomRange, AnEmptyRangeGivesItsLowerBoundAndStillCountsAsADraw) {
   EXPECT_EQ(engine::Random::Generator(), expected);
 }
 
-TEST(Shuffle, SwapsEachPositionWithOneDrawnFromTheRestMakingCountMinusOneDraws) {
+TEST_F(Shuffle, SwapsEachPositionWithOneDrawnFromTheRestMakingCountMinusOneDraws) {
   for (int count : {0, 1, 2, 5}) {
     SCOPED_TRACE(count);
     std::vector<int> list;
@@ -75,7 +86,7 @@ TEST(Shuffle, SwapsEachPositionWithOneDrawnFromTheRestMakingCountMinusOneDraws) 
   }
 }
 
-TEST(Shuffle, GivesEveryOrderOfThreeEntriesEquallyOften) {
+TEST_F(Shuffle, GivesEveryOrderOfThreeEntriesEquallyOften) {
   engine::Random::InitState(kSeed);
   std::map<std::vector<int>, int> seen;
   constexpr int kRuns = 6000;
@@ -90,7 +101,7 @@ TEST(Shuffle, GivesEveryOrderOfThreeEntriesEquallyOften) {
   }
 }
 
-TEST(MixElementList, SwapsEachPositionWithOneDrawnOverTheWholeListMakingCountPlusOneDraws) {
+TEST_F(MixElementList, SwapsEachPositionWithOneDrawnOverTheWholeListMakingCountPlusOneDraws) {
   for (int count : {0, 1, 4}) {
     SCOPED_TRACE(count);
     Strings list;
@@ -107,7 +118,7 @@ TEST(MixElementList, SwapsEachPositionWithOneDrawnOverTheWholeListMakingCountPlu
   }
 }
 
-TEST(MixTwoListString, MixesBothListsThenJoinsThemEntryByEntry) {
+TEST_F(MixTwoListString, MixesBothListsThenJoinsThemEntryByEntry) {
   Strings prefixes{"Red", "Blue", "Green"};
   Strings suffixes{"Cat", "Dog", "Fox", "Owl"};
   std::vector<std::pair<int, int>> ranges(4, {0, 3});
@@ -129,7 +140,7 @@ TEST(MixTwoListString, MixesBothListsThenJoinsThemEntryByEntry) {
   EXPECT_EQ(engine::Random::Generator(), replay.after);
 }
 
-TEST(MixTwoListString, FewerSuffixesThanPrefixesThrowsBeforeMixingAnything) {
+TEST_F(MixTwoListString, FewerSuffixesThanPrefixesThrowsBeforeMixingAnything) {
   Strings prefixes{"Red", "Blue"};
   Strings suffixes{"Cat"};
   const Replay untouched = ReplayDraws({});
@@ -139,7 +150,7 @@ TEST(MixTwoListString, FewerSuffixesThanPrefixesThrowsBeforeMixingAnything) {
   EXPECT_EQ(engine::Random::Generator(), untouched.after);
 }
 
-TEST(GetRandomItemInList, AbsentOrEmptyListsGiveTheDefaultWithoutADraw) {
+TEST_F(GetRandomItemInList, AbsentOrEmptyListsGiveTheDefaultWithoutADraw) {
   const std::vector<std::string> empty;
   const Replay untouched = ReplayDraws({});
   auto any = [](const std::string&) { return true; };
@@ -148,7 +159,7 @@ TEST(GetRandomItemInList, AbsentOrEmptyListsGiveTheDefaultWithoutADraw) {
   EXPECT_EQ(engine::Random::Generator(), untouched.after);
 }
 
-TEST(GetRandomItemInList, TriesUpToTheAttemptCountAndFallsBackToTheLastEntryTried) {
+TEST_F(GetRandomItemInList, TriesUpToTheAttemptCountAndFallsBackToTheLastEntryTried) {
   const std::vector<int> list{10, 11, 12, 13, 14, 15, 16, 17};
   struct Case {
     const char* name;
@@ -318,7 +329,7 @@ TEST(Pair, StartsAtZeroValuesAndMissingJsonFieldsKeepThem) {
   EXPECT_EQ(read, PairIntLong(0, 42));
 }
 
-class WeightedRandomizerTest : public ::testing::Test {
+class WeightedRandomizerTest : public WithWorld {
  protected:
   void SetUp() override { engine::Random::InitState(kSeed); }
 };

@@ -256,9 +256,9 @@ TEST_F(CameraToolsTest, WithoutArgumentsUsesTheEnabledCameraTaggedMainCamera) {
 TEST_F(CameraToolsTest, ADestroyedCameraIsNoLongerMain) {
   engine::Camera& main = AddCamera("Main", 5.0f, {0.0f, 0.0f, 0.0f});
   main.gameObject().SetTag("MainCamera");
-  ASSERT_EQ(engine::Camera::main(), &main);
+  ASSERT_EQ(engine::Camera::Main(world_), &main);
   world_.DestroyImmediate(&main.gameObject());
-  EXPECT_EQ(engine::Camera::main(), nullptr);
+  EXPECT_EQ(engine::Camera::Main(world_), nullptr);
 }
 
 }  // namespace device_utils_test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/base/random.h"
+#include "engine/scene/random.h"
+#include "engine/world.h"
 #include "game_world.h"
 #include "vocabulary/game_config.h"
 #include "vocabulary/materials_config.h"
@@ -32,6 +33,8 @@ TEST(GameConfigTest, EnemyViewOverridesApplyOnlyWhenSwitchedOn) {
 }
 
 TEST(GameConfigTest, BonusFollowsThePercentOfGold) {
+  // The bonus draws from the current world's generator
+  engine::World world;
   engine::Random::InitState(7);
   GameConfig config;
   int gold = 0;

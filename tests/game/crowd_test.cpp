@@ -28,8 +28,8 @@ class CrowdTest : public GameWorldTest {
     MakeWorld();
     world_->events().SetObserver([this](const nlohmann::ordered_json& e) { events.push_back(e); });
     ASSERT_NO_FATAL_FAILURE(PlayTestLevel("TestLevel"));
-    engine::MessageBroker::Default().Publish(StateScene::GamePlay);
-    joystick = engine::VirtualJoystick::GetJoystick("Movement");
+    world_->messages().Publish(StateScene::GamePlay);
+    joystick = engine::VirtualJoystick::GetJoystick(*world_, "Movement");
     ASSERT_NE(joystick, nullptr);
   }
 
@@ -135,7 +135,7 @@ TEST_F(CrowdTest, WhileAMiniGameIsOpenDragsDoNothingButAReleaseStillStops) {
   CrewmateHandler& a = Crewmate("A");
   Recruit(a);
   Hold({1.0f, 0.0f}, 0.1f);
-  engine::MessageBroker::Default().Publish(TypeGamePlay::Object);
+  world_->messages().Publish(TypeGamePlay::Object);
   const glm::vec3 velocity = Crowd().Body->velocity();
   a.transform().SetPosition(Crowd().transform().position() + glm::vec3(40, 0, 0));
   joystick->Drag({0, -joystick->radius});

@@ -33,7 +33,7 @@ class DoorFixture : public GameWorldTest {
       if (event.starts_with("minigame") || event == "door_opened") events_.push_back(line);
     });
     ASSERT_NO_FATAL_FAILURE(PlayTestLevel("DoorLevel"));
-    engine::MessageBroker::Default().Publish(StateScene::GamePlay);
+    world_->messages().Publish(StateScene::GamePlay);
     Step();
     controller_ = ObjectTriggerController::Instance().get();
     ASSERT_TRUE(controller_);

@@ -33,7 +33,7 @@ class FinishTest : public GameWorldTest {
       events.push_back(entry);
     });
     ASSERT_NO_FATAL_FAILURE(PlayTestLevel("FinishLevel"));
-    engine::MessageBroker::Default().Publish(StateScene::GamePlay);
+    world_->messages().Publish(StateScene::GamePlay);
     ship = world_->FindObjectsOfType<FinishTrigger>()[0];
     shipAnimator = ship->AnimController.get();
   }
@@ -172,7 +172,7 @@ TEST_F(FinishTest, TheLevelIsWonOnce) {
 
 TEST_F(FinishTest, ACrewmateWalkingIntoTheShipBoardsIt) {
   Recruit({"A"});
-  auto* joystick = engine::VirtualJoystick::GetJoystick("Movement");
+  auto* joystick = engine::VirtualJoystick::GetJoystick(*world_, "Movement");
   joystick->PointerDown({0, 0});
   for (int frame = 0; frame < 600 && !Flying(); ++frame) {
     joystick->Drag({0, -joystick->radius});

@@ -35,14 +35,14 @@ class GameFlowTest : public GameWorldTest {
  protected:
   // Loads the game scene and runs its first frame, recording the scene-state messages
   void StartGame(std::optional<int> level = std::nullopt) {
-    auto& broker = engine::MessageBroker::Default();
+    if (!world_) MakeWorld();
+    auto& broker = world_->messages();
     subscriptions.push_back(broker.Subscribe<StateScene>([this](const StateScene& s) {
       messages.push_back(s == StateScene::Main ? "Main" : "GamePlay");
     }));
     subscriptions.push_back(broker.Subscribe<TypeGamePlay>([this](const TypeGamePlay& t) {
       messages.push_back(t == TypeGamePlay::Level ? "Level" : "Object");
     }));
-    if (!world_) MakeWorld();
     ASSERT_TRUE(world_->scenes().LoadScene(SceneIndex::Main));
     if (level) GameManager::Instance()->PlayerProfile->ResourceProfile.Level = *level;
     Step();
@@ -72,12 +72,12 @@ TEST_F(GameFlowTest, FirstStartShowsLevelOneAndPlaysTheFirstTemplate) {
 
 TEST_F(GameFlowTest, JoystickWaitsForTapToPlayAndGameplayModeSwitchesSteering) {
   StartGame();
-  engine::VirtualJoystick* joystick = engine::VirtualJoystick::GetJoystick("Movement");
+  engine::VirtualJoystick* joystick = engine::VirtualJoystick::GetJoystick(*world_, "Movement");
   ASSERT_NE(joystick, nullptr);
   EXPECT_EQ(Controller().Joystick.get(), joystick);
   EXPECT_FALSE(joystick->enabled());
 
-  auto& broker = engine::MessageBroker::Default();
+  auto& broker = world_->messages();
   broker.Publish(static_cast<StateScene>(7));
   broker.Publish(static_cast<TypeGamePlay>(9));
   EXPECT_FALSE(joystick->enabled()) << "unknown values change nothing";
@@ -102,7 +102,7 @@ TEST_F(GameFlowTest, JoystickWaitsForTapToPlayAndGameplayModeSwitchesSteering) {
 TEST_F(GameFlowTest, TheUiFollowsTheSceneStateAndGameplayMode) {
   StartGame();
   auto ui = UIManager::Instance();
-  auto& broker = engine::MessageBroker::Default();
+  auto& broker = world_->messages();
   auto shown = [&] {
     return std::tuple(ui->MainPanel->IsVisible(), ui->BarRoom->gameObject().activeSelf(),
                       ui->PanelLose->View->IsVisible(), ui->BarRoom->transform().localScale().x);

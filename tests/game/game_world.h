@@ -10,7 +10,6 @@
 #include "actors/level_controller.h"
 #include "composition/register_game.h"
 #include "core/events/event_manager.h"
-#include "engine/base/message_broker.h"
 #include "engine/world.h"
 #include "game/game_controller.h"
 #include "vocabulary/collision_tags.h"
@@ -21,8 +20,7 @@ class GameWorldTest : public ::testing::Test {
   static constexpr float kStep = 1.0f / 60.0f;
 
   GameWorldTest() {
-    // The broker and the bus are process-wide; each test starts with none of the last one's
-    engine::MessageBroker::Default().Clear();
+    // The bus is process-wide; each test starts with none of the last one's listeners
     Orvane::Core::Runtime::EventManager::EventManager::Instance().Clear();
   }
 

@@ -8,7 +8,6 @@
 
 #include "engine/anim/animator.h"
 #include "engine/base/message_broker.h"
-#include "engine/base/random.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/virtual_joystick.h"
@@ -164,7 +163,7 @@ TEST_F(LaserGateTest, BeamsStepThroughTheFiveRowsOfTheirStripEveryThreeHundredth
   std::set<int> firstRows;
   const engine::Material* shared = world_->resources().Load<engine::Material>("LaserBeam");
   for (uint32_t seed = 1; seed <= 40; ++seed) {
-    engine::Random::InitState(seed);
+    world_->random().InitState(seed);
     engine::GameObject& object = world_->CreateGameObject("Beam");
     auto& beam = object.AddComponent<LaserLine>();
     beam.Line = &object.AddComponent<engine::LineRenderer>();
@@ -200,10 +199,10 @@ TEST_F(LaserGateTest, BeamsStepThroughTheFiveRowsOfTheirStripEveryThreeHundredth
 }
 
 TEST_F(LaserGateTest, AnActiveGateStopsTheCrowdAndAnOpenOneLetsItThrough) {
-  engine::MessageBroker::Default().Publish(StateScene::GamePlay);
+  world_->messages().Publish(StateScene::GamePlay);
   Level().CrowdController->transform().SetPosition({0, 0, 11});
   Step();
-  auto* joystick = engine::VirtualJoystick::GetJoystick("Movement");
+  auto* joystick = engine::VirtualJoystick::GetJoystick(*world_, "Movement");
   auto drive = [&](float seconds) {
     joystick->PointerDown({0, 0});
     for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {

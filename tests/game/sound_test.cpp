@@ -117,15 +117,15 @@ TEST_F(SoundTest, MusicPlaysFromTheTapOnPlayUntilTheLevelEndsAndTheGoldCounterDi
   MakeManager();
   engine::AudioSystem& audio = world_->audio();
   auto* music = world_->resources().Load<engine::AudioClip>("MusicBG");
-  engine::MessageBroker::Default().Publish(StateScene::Main);
+  world_->messages().Publish(StateScene::Main);
   EXPECT_EQ(audio.Music(), nullptr);
-  engine::MessageBroker::Default().Publish(StateScene::GamePlay);
+  world_->messages().Publish(StateScene::GamePlay);
   EXPECT_EQ(audio.Music(), music);
   // A second start (after a mini-game) does not restart the tune
-  engine::MessageBroker::Default().Publish(StateScene::GamePlay);
+  world_->messages().Publish(StateScene::GamePlay);
   world_->events().Emit("spaceship_takeoff");
   EXPECT_EQ(audio.Music(), nullptr) << "the win sting plays alone";
-  engine::MessageBroker::Default().Publish(StateScene::GamePlay);
+  world_->messages().Publish(StateScene::GamePlay);
   world_->events().Emit("panel_shown", {{"panel", "Lose"}});
   EXPECT_EQ(audio.Music(), nullptr) << "so does the lose sting";
 
@@ -140,7 +140,7 @@ TEST_F(SoundTest, FootstepsKeepTheirPaceWhileTheCrowdRunsAndStopWithIt) {
   PlayTestLevel("TestLevel");
   world_->events().SetObserver(
       [this](const nlohmann::ordered_json& line) { lines_.push_back(line); });
-  engine::MessageBroker::Default().Publish(StateScene::GamePlay);
+  world_->messages().Publish(StateScene::GamePlay);
   lines_.clear();
   GameController& controller = *GameController::Instance();
   Level().CrowdController->IsCanMove = true;
@@ -171,7 +171,7 @@ TEST_F(SoundTest, FootstepsKeepTheirPaceWhileTheCrowdRunsAndStopWithIt) {
   lines_.clear();
   Step(60);
   EXPECT_TRUE(Cues().empty()) << "no steps after the win, though the player still steers";
-  engine::MessageBroker::Default().Publish(StateScene::GamePlay);
+  world_->messages().Publish(StateScene::GamePlay);
   Step(60);
   EXPECT_FALSE(Cues().empty()) << "the next level's run is heard again";
 }
@@ -267,7 +267,7 @@ TEST_F(SoundTest, AMissingOrBadSoundLogsOnceAndTheGameGoesOnSilent) {
   EXPECT_TRUE(world_->audio().Played().empty());
   EXPECT_TRUE(Cues().empty());
   // The cue that is fine still plays
-  engine::MessageBroker::Default().Publish(StateScene::GamePlay);
+  world_->messages().Publish(StateScene::GamePlay);
   EXPECT_EQ(Cues(), std::vector<std::string>{"BG"});
 }
 

@@ -37,7 +37,7 @@ class WeaponPickupTest : public GameWorldTest {
     MakeWorld();
     world_->events().SetObserver([this](const nlohmann::ordered_json& e) { events.push_back(e); });
     ASSERT_NO_FATAL_FAILURE(PlayTestLevel("PickupLevel"));
-    engine::MessageBroker::Default().Publish(StateScene::GamePlay);
+    world_->messages().Publish(StateScene::GamePlay);
   }
 
   engine::Transform& LevelRoot() { return Level().transform(); }
@@ -180,7 +180,7 @@ TEST_F(WeaponPickupTest, AUsedPickupGivesNothingUntilShownAgain) {
 }
 
 TEST_F(WeaponPickupTest, TheCrowdMarkerAloneDoesNotTakeAPickup) {
-  auto* joystick = engine::VirtualJoystick::GetJoystick("Movement");
+  auto* joystick = engine::VirtualJoystick::GetJoystick(*world_, "Movement");
   ASSERT_NE(joystick, nullptr);
   CrowdController& crowd = *Level().CrowdController;
   WeaponItem& hammer = Pickup("Hammer");

@@ -33,9 +33,7 @@ class ServicesTest : public GameWorldTest {
   }
 
   void StartSdk(sdk::ServicesSettings settings) {
-    engine::World* world = world_.get();
-    services_ = std::make_unique<sdk::Services>(
-        std::move(settings), [world](std::function<void()> f) { world->Post(std::move(f)); });
+    services_ = std::make_unique<sdk::Services>(std::move(settings), *world_);
   }
 
   // The tracking manager with these trackers, set up as the boot scene does

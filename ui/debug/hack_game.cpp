@@ -12,10 +12,6 @@ bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-void Request(LevelRequest request) {
-  engine::MessageBroker::Default().Publish(request);
-}
-
 }  // namespace
 
 std::optional<int32_t> ParseLevelInput(std::string_view text) {
@@ -31,22 +27,22 @@ std::optional<int32_t> ParseLevelInput(std::string_view text) {
 }
 
 void HackGame::OnClickRetry() {
-  Request({LevelRequest::Kind::Reload});
+  world().messages().Publish(LevelRequest{LevelRequest::Kind::Reload});
 }
 
 void HackGame::OnClickPrev() {
-  Request({LevelRequest::Kind::Prev});
+  world().messages().Publish(LevelRequest{LevelRequest::Kind::Prev});
 }
 
 void HackGame::OnClickNext() {
-  Request({LevelRequest::Kind::NextLevel});
+  world().messages().Publish(LevelRequest{LevelRequest::Kind::NextLevel});
 }
 
 void HackGame::OnClickLoadLevel() {
   if (!inputLevel) return;
   auto delta = ParseLevelInput(inputLevel->text());
   if (!delta) return;
-  Request({LevelRequest::Kind::Jump, *delta});
+  world().messages().Publish(LevelRequest{LevelRequest::Kind::Jump, *delta});
 }
 
 void HackGame::AddGold() {

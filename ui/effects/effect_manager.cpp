@@ -2,13 +2,12 @@
 
 #include "engine/anim/transform_tweens.h"
 #include "engine/base/log.h"
-#include "engine/base/random.h"
 #include "engine/render/camera.h"
 #include "engine/world.h"
 
 void EffectManager::Awake() {
   for (const auto& light : lights) {
-    if (light) light->SetFloat("Value", static_cast<float>(engine::Random::Range(0, 3)) * 0.1f);
+    if (light) light->SetFloat("Value", static_cast<float>(world().random().Range(0, 3)) * 0.1f);
   }
 }
 

@@ -13,12 +13,11 @@
 
 void DragTutorial::Start() {
   engine::Ref<DragTutorial> self(this);
-  subscription_ =
-      engine::MessageBroker::Default().Subscribe<StateScene>([self](const StateScene& state) {
-        if (!self) return;
-        self->End();
-        if (state == StateScene::GamePlay) self->Begin();
-      });
+  subscription_ = world().messages().Subscribe<StateScene>([self](const StateScene& state) {
+    if (!self) return;
+    self->End();
+    if (state == StateScene::GamePlay) self->Begin();
+  });
 }
 
 void DragTutorial::OnDestroy() {
@@ -50,7 +49,8 @@ void DragTutorial::End() {
 void DragTutorial::Update() {
   if (!teaching_) return;
   // The joystick the player's presses steer the crowd with
-  const auto* joystick = engine::VirtualJoystick::GetJoystick(engine::InputRouter::kJoystickName);
+  const auto* joystick =
+      engine::VirtualJoystick::GetJoystick(world(), engine::InputRouter::kJoystickName);
   if (joystick && joystick->IsHeld()) {
     learnt_ = true;
     End();

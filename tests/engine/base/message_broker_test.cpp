@@ -119,16 +119,5 @@ TEST_F(MessageBrokerTest, ClearDropsEverySubscriptionAndLeavesTokensHarmless) {
   EXPECT_THAT(received, ElementsAre("after:1"));
 }
 
-TEST(MessageBrokerDefaultTest, IsOneSharedInstance) {
-  MessageBroker& broker = MessageBroker::Default();
-  EXPECT_EQ(&broker, &MessageBroker::Default());
-  int raised = 0;
-  Subscription alarm = broker.Subscribe<Alarm>([&](const Alarm&) { ++raised; });
-  MessageBroker::Default().Publish(Alarm::Raised);
-  broker.Clear();
-  MessageBroker::Default().Publish(Alarm::Raised);
-  EXPECT_EQ(raised, 1);
-}
-
 }  // namespace
 }  // namespace engine

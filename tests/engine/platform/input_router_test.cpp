@@ -174,7 +174,7 @@ TEST_F(InputRouterTest, AJoystickDestroyedMidHoldIsForgottenAndANewOneTakesOver)
   Frames(1);
   world_.DestroyImmediate(&joystick_->gameObject());
   Frames(1);
-  EXPECT_EQ(VirtualJoystick::GetJoystick("Movement"), nullptr);
+  EXPECT_EQ(VirtualJoystick::GetJoystick(world_, "Movement"), nullptr);
 
   GameObject& object = world_.CreateGameObject("Joystick2");
   object.SetActive(false);

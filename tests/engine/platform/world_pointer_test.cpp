@@ -44,6 +44,7 @@ class WorldPointerTest : public UiFixture {
  protected:
   WorldPointerTest() {
     Camera& level = MakeCamera("LevelCamera", {0, 10, -10}, glm::vec3(0.0f));
+    level.gameObject().SetTag("MainCamera");
     level.cullingMask = ~(1u << kMiniGameLayer);
     miniCamera_ = &MakeCamera("MiniCamera", {100, 0, -5}, {100, 0, 0});
     miniCamera_->cullingMask = 1u << kMiniGameLayer;

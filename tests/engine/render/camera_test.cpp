@@ -102,16 +102,18 @@ TEST_F(CameraTest, TheAspectComesFromTheRendererOrThePhoneDefault) {
   EXPECT_EQ(camera.pixelSize(), glm::vec2(540.0f, 960.0f));
 }
 
-TEST_F(CameraTest, TheMainCameraIsTheEnabledOneTaggedSoElseTheFirst) {
+TEST_F(CameraTest, TheMainCameraIsTheFirstEnabledOneTaggedSo) {
   EXPECT_EQ(Camera::Main(world_), nullptr);
   Camera& first = MakeCamera({0, 0, -5}, glm::vec3(0.0f));
   Camera& tagged = MakeCamera({0, 0, -6}, glm::vec3(0.0f));
-  EXPECT_EQ(Camera::Main(world_), &first);
+  EXPECT_EQ(Camera::Main(world_), nullptr) << "an untagged camera is not the main one";
   tagged.gameObject().SetTag("MainCamera");
   EXPECT_EQ(Camera::Main(world_), &tagged);
-  tagged.SetEnabled(false);
-  EXPECT_EQ(Camera::Main(world_), &first);
-  first.gameObject().SetActive(false);
+  first.gameObject().SetTag("MainCamera");
+  EXPECT_EQ(Camera::Main(world_), &first) << "the first created of two tagged";
+  first.SetEnabled(false);
+  EXPECT_EQ(Camera::Main(world_), &tagged);
+  tagged.gameObject().SetActive(false);
   EXPECT_EQ(Camera::Main(world_), nullptr);
 }
 
