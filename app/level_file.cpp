@@ -2,14 +2,15 @@
 
 #include <fmt/format.h>
 
-#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "actors/base_character.h"
 #include "actors/level_controller.h"
+#include "app/asleep_build.h"
 #include "engine/base/log.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/template.h"
-#include "engine/scene/template_builder.h"
 #include "engine/world.h"
 
 namespace app {
@@ -47,28 +48,31 @@ engine::Template* LoadLevelFile(engine::World& world, const std::filesystem::pat
   return level;
 }
 
+std::string LevelRefusal(const std::filesystem::path& file, const engine::GameObject* root) {
+  const std::string path = file.string();
+  if (!root || !root->GetComponent<LevelController>()) {
+    return fmt::format("{}: the level has no LevelController on its root", path);
+  }
+  const size_t characters = root->GetComponentsInChildren<BaseCharacter>(true).size();
+  if (characters > kMaxCharacters) {
+    return fmt::format(
+        "{}: the level has {} crewmates and imposters, more than the {} a level may have", path,
+        characters, kMaxCharacters);
+  }
+  return {};
+}
+
 bool CheckLevelTemplate(engine::World& world, const engine::Template& level) {
   const std::string path = level.file().string();
-  // A copy with an inactive root builds asleep, so the check leaves no trace in the game, and
-  // its messages show the same object paths as the real build
-  nlohmann::json roots = level.roots();
-  roots[0]["active"] = false;
-  engine::Template asleep(level.file(), std::move(roots), false);
-  asleep.SetName(level.name());
   std::vector<engine::LogCapture::Entry> messages;
   int errors = 0;
-  bool hasController = false;
-  size_t characters = 0;
+  std::string refusal;
   {
     // The real build repeats the check's warnings, so they are held back while it passes
     engine::LogCapture capture;
-    engine::TemplateBuilder builder(world);
-    std::vector<engine::GameObject*> built = builder.Build(asleep, nullptr);
-    engine::GameObject* root = built.empty() ? nullptr : built.front();
-    errors = builder.errorCount();
-    hasController = root && root->GetComponent<LevelController>();
-    if (root) characters = root->GetComponentsInChildren<BaseCharacter>(true).size();
-    if (root) world.DestroyImmediate(root);
+    const AsleepBuild built(world, level);
+    errors = built.errorCount();
+    refusal = LevelRefusal(level.file(), built.root());
     messages = capture.Entries();
   }
   for (const auto& message : messages) {
@@ -81,14 +85,8 @@ bool CheckLevelTemplate(engine::World& world, const engine::Template& level) {
                                    errors, errors == 1 ? "" : "s"));
     return false;
   }
-  if (!hasController) {
-    engine::Log::Error(fmt::format("{}: the level has no LevelController on its root", path));
-    return false;
-  }
-  if (characters > kMaxCharacters) {
-    engine::Log::Error(fmt::format(
-        "{}: the level has {} crewmates and imposters, more than the {} a level may have", path,
-        characters, kMaxCharacters));
+  if (!refusal.empty()) {
+    engine::Log::Error(refusal);
     return false;
   }
   return true;

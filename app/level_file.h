@@ -3,8 +3,10 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace engine {
+class GameObject;
 class Template;
 class World;
 }  // namespace engine
@@ -15,6 +17,10 @@ namespace app {
 // Null, with the errors logged naming the file, when it cannot be read, is not a template or
 // its name is already used by other content.
 engine::Template* LoadLevelFile(engine::World& world, const std::filesystem::path& file);
+
+// Why a level built from `file` may not be played whatever its content errors: no
+// LevelController on its root, or more than 300 crewmates and imposters; empty when it may
+std::string LevelRefusal(const std::filesystem::path& file, const engine::GameObject* root);
 
 // Builds the level once, asleep, and throws it away: true when the content loader reported no
 // error, the root has a LevelController and the level has at most 300 crewmates and imposters

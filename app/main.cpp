@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "app/game_runner.h"
+#include "app/level_check/check_level_command.h"
 #include "app/options.h"
 
 namespace {
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   auto options = app::ParseOptions(argc, argv, exitCode);
   if (!options) return exitCode;
+  if (!options->checkLevelFile.empty()) return app::RunLevelCheck(*options);
   OnQuitSignal(SIGINT);
   OnQuitSignal(SIGTERM);
   // An output whose reader went away is a write error the run reports, not the end of the game

@@ -50,8 +50,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
                  "Save the last frame as a PNG image FILE (needs a window)");
   cli.add_option("--dump-state", options.dumpStateFile,
                  "Write the level's state to FILE as JSON when the game ends");
-  cli.add_option("--level-file", options.levelFile,
-                 "Play the level template FILE in place of the game's levels");
+  CLI::Option* levelFile =
+      cli.add_option("--level-file", options.levelFile,
+                     "Play the level template FILE in place of the game's levels");
+  cli.add_option("--check-level", options.checkLevelFile,
+                 "Report the problems of the level template FILE without playing it")
+      ->excludes(levelFile);
   const std::map<std::string, engine::LogLevel> levels{{"info", engine::LogLevel::Info},
                                                        {"warning", engine::LogLevel::Warning},
                                                        {"error", engine::LogLevel::Error}};

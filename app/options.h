@@ -27,6 +27,8 @@ struct Options {
   std::filesystem::path dumpStateFile;
   // A level template played in place of every level; empty to play the game's own
   std::filesystem::path levelFile;
+  // A level template to check and report on instead of playing; empty to play
+  std::filesystem::path checkLevelFile;
   engine::LogLevel logLevel = engine::LogLevel::Info;
   bool stats = false;
   unsigned seed = 1;

@@ -1,6 +1,6 @@
 // libFuzzer target: a level file as --level-file reads it, loaded and built asleep against the
-// game's content, as the game checks one before playing it; a level that passes is built awake
-// and its nav meshes built, as its start builds them.
+// game's content, as the game checks one before playing it, and checked as --check-level does;
+// a level that passes is built awake and its nav meshes built, as its start builds them.
 #include <unistd.h>
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/level_check/level_checker.h"
 #include "app/level_file.h"
 #include "composition/register_game.h"
 #include "engine/base/log.h"
@@ -39,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::World world(settings);
   RegisterGame(world);
   engine::Template* level = app::LoadLevelFile(world, LevelPath());
-  if (!level || !app::CheckLevelTemplate(world, *level)) return 0;
+  if (!level) return 0;
+  app::CheckLevel(world, *level);
+  if (!app::CheckLevelTemplate(world, *level)) return 0;
   engine::GameObject* root = world.Instantiate(*level);
   for (engine::NavMeshSurface* surface : root->GetComponentsInChildren<engine::NavMeshSurface>()) {
     surface->Build();

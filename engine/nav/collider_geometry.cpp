@@ -5,7 +5,9 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -87,6 +89,11 @@ void AddRound(const Transform& transform, const ColliderShape& shape, NavGeometr
 }
 
 }  // namespace
+
+bool IsStaticObstacle(const Collider& collider) {
+  return collider.enabled() && !collider.isTrigger() &&
+         !collider.GetComponentInParent<Rigidbody>() && !collider.GetComponentInParent<NavAgent>();
+}
 
 void AddObstacle(const Collider& collider, NavGeometry& geometry) {
   const ColliderShape shape = collider.shape();

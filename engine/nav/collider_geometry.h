@@ -10,6 +10,10 @@ namespace engine {
 
 class Collider;
 
+// Whether a nav mesh takes the collider as an obstacle: enabled, not a trigger, not moved by a
+// rigid body and not an agent's own
+bool IsStaticObstacle(const Collider& collider);
+
 // The collider's shape at its world pose, as an obstacle; round shapes become eight-sided prisms
 // around them
 void AddObstacle(const Collider& collider, NavGeometry& geometry);

@@ -8,26 +8,19 @@
 
 #include "engine/base/log.h"
 #include "engine/nav/collider_geometry.h"
-#include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/scene/field_reader.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
 namespace {
 
-bool IsStatic(const Collider& collider) {
-  return collider.enabled() && !collider.isTrigger() &&
-         !collider.GetComponentInParent<Rigidbody>() && !collider.GetComponentInParent<NavAgent>();
-}
-
 // The geometry of the static colliders below `root`, and the ground under them; false, with
 // `error` saying why, when there is no ground to put under them
 bool Gather(const GameObject& root, glm::vec2 groundSize, NavGeometry& geometry,
             std::string& error) {
   for (const Collider* collider : root.GetComponentsInChildren<Collider>()) {
-    if (IsStatic(*collider)) AddObstacle(*collider, geometry);
+    if (IsStaticObstacle(*collider)) AddObstacle(*collider, geometry);
   }
   const glm::vec3 origin = root.transform().position();
   if (groundSize.x > 0.0f && groundSize.y > 0.0f) {

@@ -43,6 +43,7 @@ TEST(OptionsTest, EveryBadOptionOrValueExitsWithOneCodeAndOneLineNamingIt) {
       {{"--script", "/no/such/file.script"}, "--script"},
       {{"--jump"}, "--jump"},
       {{"stray"}, "stray"},
+      {{"--check-level", "a.json", "--level-file", "b.json"}, "--check-level"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front());
