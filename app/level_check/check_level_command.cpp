@@ -7,10 +7,10 @@
 #include "app/level_check/level_checker.h"
 #include "app/level_file.h"
 #include "app/options.h"
+#include "composition/register_game.h"
 #include "engine/base/log.h"
 #include "engine/scene/template.h"
 #include "engine/world.h"
-#include "game/register_types.h"
 
 namespace app {
 namespace {
@@ -34,7 +34,7 @@ int RunLevelCheck(const Options& options, std::FILE* out) {
   engine::WorldSettings settings;
   settings.contentDir = options.contentDir;
   engine::World world(settings);
-  RegisterGameTypes(world.types());
+  RegisterGame(world);
   LevelReport report;
   const engine::Template* level = nullptr;
   {

@@ -12,9 +12,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "game/camera_follow.h"
-#include "game/collision_tags.h"
 #include "ui/bar_room.h"
 #include "ui/ui_manager.h"
+#include "vocabulary/collision_tags.h"
 
 namespace app {
 namespace {

@@ -16,10 +16,10 @@
 
 #include "app/level_check/check_level_command.h"
 #include "app/options.h"
+#include "composition/register_game.h"
 #include "engine/scene/template.h"
 #include "engine/world.h"
-#include "game/level_data.h"
-#include "game/register_types.h"
+#include "vocabulary/level_data.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ TEST(LevelCheckerTest, EveryShippedLevelHasNoErrorButTheKnownOnes) {
   engine::WorldSettings settings;
   settings.contentDir = CREW_ESCAPE_CONTENT_DIR;
   engine::World world(settings);
-  RegisterGameTypes(world.types());
+  RegisterGame(world);
   const LevelData* levels = world.resources().Load<LevelData>("LevelData");
   ASSERT_TRUE(levels);
   ASSERT_GE(levels->Levels.size(), 11u);
