@@ -15,7 +15,6 @@
 #include <string>
 
 #include "engine/base/log.h"
-#include "sdk/analytics/analytics.h"
 #include "sdk/event_queue/event_queue.h"
 #include "sdk/event_queue_fixture.h"
 #include "support/loopback_server.h"
@@ -139,55 +138,82 @@ TEST_F(EventStoreTest, ADamagedOrForeignFileIsMovedAsideAndANewQueueStarted) {
   }
 }
 
-// Another program holds the file locked: the records wait in memory and the log says so; once
-// the lock goes they are stored and sent, and if it outlasts the run the log says they are lost
+// Another program holds the file locked: the records pushed meanwhile wait in memory, and the
+// log says once that the file fails, in the words of whichever meets the lock first, a push or
+// the uploader looking for a batch; once the lock goes they are stored and sent, and if it
+// outlasts the run the log says they are lost
 TEST_F(EventStoreTest, RecordsPushedWhileAnotherProgramLocksTheFileWaitForItOrAreReportedLost) {
+  struct Case {
+    const char* name;
+    bool uploaderFirst;
+    bool released;
+    const char* failing;
+  };
+  const Case cases[] = {
+      {"a push meets the lock, released during the run", false, true,
+       "cannot store records (database is locked); 1 wait in memory"},
+      {"a push meets the lock, held past the quit", false, false,
+       "cannot store records (database is locked); 1 wait in memory"},
+      {"the uploader meets the lock, released during the run", true, true,
+       "cannot be read (database is locked)"},
+      {"the uploader meets the lock, held past the quit", true, false,
+       "cannot be read (database is locked)"},
+  };
   const std::string url = StartCollector();
   // The file of an earlier run
   { EventQueue earlier(Options(""), main_.Post()); }
-  for (const bool releasedDuringTheRun : {true, false}) {
-    SCOPED_TRACE(releasedDuringTheRun ? "released during the run" : "held past the quit");
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
     main_.Drain();
+    const size_t collected = Collected().size();
     engine::LogCapture log;
     sqlite3* locker = nullptr;
     sqlite3_open(File().c_str(), &locker);
     ASSERT_TRUE(Run(locker, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE"));
     {
+      // The uploader sleeps until a push or a source let out wakes it: a push that finds it
+      // asleep meets the lock on the game thread
       EventQueue queue(Options(url), main_.Post());
-      sdk::analytics::Analytics analytics(queue, true);
-      for (int i = 0; i < 13; ++i) analytics.LogEvent("locked_" + std::to_string(i));
-      if (releasedDuringTheRun) {
+      if (row.uploaderFirst) {
+        // As the analytics client does when it starts; the read's line is the first posted
+        queue.SetSourceHeld("analytics", false);
+        ASSERT_TRUE(main_.WaitUntilPosted(1));
+      }
+      for (int i = 0; i < 13; ++i) Push(queue, "locked_" + std::to_string(i));
+      if (row.released) {
         Run(locker, "COMMIT");
         sqlite3_close(locker);
         locker = nullptr;
         ASSERT_TRUE(queue.WaitUntilEmpty(5s));
       }
     }
+    sqlite3_close(locker);
     main_.Drain();
-    EXPECT_EQ(Warnings(log, "cannot store records (database is locked)"), 1);
-    if (releasedDuringTheRun) {
-      EXPECT_EQ(Collected().size(), 13u);
-      EXPECT_EQ(Warnings(log, "works again"), 1);
-    } else {
-      EXPECT_EQ(Warnings(log, "could not store the last 13 records of this run"), 1);
-      sqlite3_close(locker);
-    }
+    EXPECT_EQ(Warnings(log, row.failing), 1);
+    EXPECT_EQ(Warnings(log, "cannot"), 1) << "one line for the whole time the file failed";
+    EXPECT_EQ(Warnings(log, "works again"), row.released ? 1 : 0);
+    EXPECT_EQ(Warnings(log, "could not store the last 13 records of this run"),
+              row.released ? 0 : 1);
+    EXPECT_EQ(Collected().size(), collected + (row.released ? 13 : 0));
   }
-  EXPECT_EQ(Collected().size(), 13u);
 }
 
 // A full disk fails the commit; the records wait in memory and are stored once there is room,
 // the file as usable as before
 TEST_F(EventStoreTest, RecordsPushedWhileTheDiskIsFullAreStoredWhenThereIsRoom) {
   engine::LogCapture log;
-  EventQueue queue(Options(""), main_.Post());
-  Push(queue, "before");
   {
-    FileSizeLimit full(1024);
-    for (int i = 0; i < 4; ++i) Push(queue, "full_" + std::to_string(i));
+    EventQueue queue(Options(""), main_.Post());
+    Push(queue, "before");
+    {
+      FileSizeLimit full(1024);
+      for (int i = 0; i < 4; ++i) Push(queue, "full_" + std::to_string(i));
+    }
+    Push(queue, "after");
+    ASSERT_TRUE(main_.DrainUntil([&] { return queue.StoredCount() == 6; }));
   }
-  Push(queue, "after");
-  ASSERT_TRUE(main_.DrainUntil([&] { return queue.StoredCount() == 6; }));
+  // The uploader stored the records that waited and says so just after the commit: the lines
+  // are all posted only once it has ended with the queue
   main_.Drain();
   EXPECT_EQ(Warnings(log, "cannot store records"), 1);
   EXPECT_EQ(Warnings(log, "works again"), 1);

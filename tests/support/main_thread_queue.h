@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -15,9 +16,19 @@ class MainThreadQueue {
  public:
   sdk::MainThreadPost Post() {
     return [this](std::function<void()> callback) {
-      std::lock_guard lock(mutex_);
-      pending_.push_back(std::move(callback));
+      {
+        std::lock_guard lock(mutex_);
+        pending_.push_back(std::move(callback));
+      }
+      posted_.notify_all();
     };
+  }
+
+  // Waits until `count` callbacks wait to be drained, so that a test knows another thread got
+  // as far as posting; false when `limit` passed first
+  bool WaitUntilPosted(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    std::unique_lock lock(mutex_);
+    return posted_.wait_for(lock, limit, [&] { return pending_.size() >= count; });
   }
 
   // Runs what was posted until `done` holds; false when `limit` passed first
@@ -43,6 +54,7 @@ class MainThreadQueue {
 
  private:
   std::mutex mutex_;
+  std::condition_variable posted_;
   std::vector<std::function<void()>> pending_;
 };
 
