@@ -5,6 +5,7 @@
 #include "actors/crewmate_handler.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/transform.h"
+#include "engine/world.h"
 #include "vocabulary/game_enums.h"
 #include "vocabulary/level_messages.h"
 

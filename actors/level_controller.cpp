@@ -6,6 +6,7 @@
 #include "actors/crowd_controller.h"
 #include "actors/imposter_handler.h"
 #include "engine/base/message_broker.h"
+#include "engine/world.h"
 #include "vocabulary/game_enums.h"
 #include "vocabulary/level_messages.h"
 

@@ -4,6 +4,7 @@
 #include "actors/level_controller.h"
 #include "engine/base/message_broker.h"
 #include "engine/scene/describe.h"
+#include "engine/world.h"
 #include "ui/ui_manager.h"
 #include "vocabulary/game_enums.h"
 

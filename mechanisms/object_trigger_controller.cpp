@@ -2,6 +2,7 @@
 
 #include "engine/scene/describe.h"
 #include "engine/scene/game_object.h"
+#include "engine/world.h"
 #include "mechanisms/may_quet_the.h"
 #include "mechanisms/open_door_trigger.h"
 #include "vocabulary/game_enums.h"

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/message_broker.h"
+#include "engine/world.h"
 #include "vocabulary/level_messages.h"
 
 void BarRoom::DisplayCrewmateSelect(int count) {

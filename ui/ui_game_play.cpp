@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/base/message_broker.h"
 #include "engine/scene/describe.h"
+#include "engine/world.h"
 #include "services/ads/ad_manager.h"
 #include "services/tracking/tracking_event.h"
 #include "services/tracking/tracking_manager.h"

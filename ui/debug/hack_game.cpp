@@ -4,6 +4,7 @@
 
 #include "actors/game_manager.h"
 #include "engine/base/message_broker.h"
+#include "engine/world.h"
 #include "vocabulary/level_messages.h"
 
 namespace {
