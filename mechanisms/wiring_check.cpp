@@ -11,16 +11,7 @@
 #include "engine/scene/describe.h"
 #include "engine/scene/game_object.h"
 
-WiringCheck::WiringCheck(const engine::Component& owner) : owner_(owner) {}
-
-void WiringCheck::Require(bool present, std::string_view problem) {
-  if (!present) problems_.emplace_back(problem);
-}
-
-void WiringCheck::RequireTriggerVolume() {
-  const engine::GameObject& object = owner_.gameObject();
-  const auto isTrigger = [](const engine::Collider* collider) { return collider->isTrigger(); };
-  // Contacts of a body's colliders reach the body's object too, so they may sit below it
+bool HasTriggerVolume(const engine::GameObject& object) {
   std::vector<engine::Collider*> colliders;
   if (object.GetComponent<engine::Rigidbody>()) {
     colliders = object.GetComponentsInChildren<engine::Collider>(true);
@@ -31,7 +22,18 @@ void WiringCheck::RequireTriggerVolume() {
       }
     }
   }
-  if (std::none_of(colliders.begin(), colliders.end(), isTrigger)) {
+  return std::any_of(colliders.begin(), colliders.end(),
+                     [](const engine::Collider* collider) { return collider->isTrigger(); });
+}
+
+WiringCheck::WiringCheck(const engine::Component& owner) : owner_(owner) {}
+
+void WiringCheck::Require(bool present, std::string_view problem) {
+  if (!present) problems_.emplace_back(problem);
+}
+
+void WiringCheck::RequireTriggerVolume() {
+  if (!HasTriggerVolume(owner_.gameObject())) {
     problems_.emplace_back("no trigger collider on its object, so nothing can touch it");
   }
 }

@@ -8,6 +8,14 @@
 
 #include "engine/scene/component.h"
 
+namespace engine {
+class GameObject;
+}
+
+// Contacts of a body's colliders reach the body's object too, so a mechanism's trigger collider
+// may sit on its object or, when the object carries a rigid body, below it
+bool HasTriggerVolume(const engine::GameObject& object);
+
 class WiringCheck {
  public:
   explicit WiringCheck(const engine::Component& owner);

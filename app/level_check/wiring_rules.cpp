@@ -12,8 +12,6 @@
 #include "actors/level_controller.h"
 #include "app/level_check/level_parts.h"
 #include "app/level_check/level_report.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/scene/describe.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/object_world.h"
@@ -24,26 +22,10 @@
 #include "mechanisms/open_door_trigger.h"
 #include "mechanisms/trap_object.h"
 #include "mechanisms/trap_trigger.h"
+#include "mechanisms/wiring_check.h"
 
 namespace app {
 namespace {
-
-// Where contacts reach a mechanism, as the game's own wiring check has it: a trigger collider on
-// its object, or below it when the object carries a rigid body
-bool HasTriggerVolume(const engine::GameObject& object) {
-  std::vector<engine::Collider*> colliders;
-  if (object.GetComponent<engine::Rigidbody>()) {
-    colliders = object.GetComponentsInChildren<engine::Collider>(true);
-  } else {
-    for (const auto& component : object.components()) {
-      if (auto* collider = dynamic_cast<engine::Collider*>(component.get())) {
-        colliders.push_back(collider);
-      }
-    }
-  }
-  return std::any_of(colliders.begin(), colliders.end(),
-                     [](const engine::Collider* collider) { return collider->isTrigger(); });
-}
 
 // "Doors[1] names no gate" for each empty entry, but for one naming an object that is not
 // there, which the content loader has reported as "Level/Plate: LaserTrigger.Doors[1]: ..."
