@@ -242,6 +242,8 @@ struct FanQuery::Impl {
   std::vector<uint32_t> items;
   std::vector<uint32_t> fill;
   std::vector<btScalar> nearestFar;
+  // Unit directions a hair either side of each cut, [2k] before cut k and [2k + 1] after it
+  std::vector<std::array<double, 2>> cutDirections;
   // Per interval, the face piece that answers all of it alone, or kNoPiece
   std::vector<uint32_t> soleFace;
   size_t cursor = 0;
@@ -300,19 +302,25 @@ void FanQuery::Impl::Partition() {
     return static_cast<size_t>(std::lower_bound(cuts.begin(), cuts.end(), piece.end) -
                                cuts.begin() - 1);
   };
-  // A face piece's hits over interval i: a ray meets its plane at lower / -(n · u), which over
-  // a stretch of directions facing the plane peaks at one end; the ends reach a little further
-  // for the rays whose rounded angles fall inside, and the sums are made in double
+  // A face piece's hits over interval i: a ray along u meets its plane at lower / -(n · u),
+  // which over a stretch of directions facing the plane peaks at one end. The ends reach a
+  // little further for the rays whose rounded angles fall inside, and the sums are made in
+  // double.
+  cutDirections.resize(2 * cuts.size());
+  for (size_t k = 0; k < cuts.size(); ++k) {
+    for (const int side : {0, 1}) {
+      const auto [x, z] = DirectionAt(static_cast<double>(cuts[k]) + (side ? kSeam : -kSeam));
+      const double length = std::sqrt(x * x + z * z);
+      cutDirections[2 * k + side] = {x / length, z / length};
+    }
+  }
   auto farOver = [&](const Piece& piece, size_t i) {
     if (piece.axis < 0) return kNowhere;
     double peak = 0;
-    const double normalX = piece.normalX, normalZ = piece.normalZ, lower = piece.lower;
-    for (const double end :
-         {static_cast<double>(cuts[i]) - kSeam, static_cast<double>(cuts[i + 1]) + kSeam}) {
-      const auto [x, z] = DirectionAt(end);
-      const double facing = -(normalX * x + normalZ * z);
+    for (const auto& [x, z] : {cutDirections[2 * i], cutDirections[2 * i + 3]}) {
+      const double facing = -(piece.normalX * x + piece.normalZ * z);
       if (!(facing > 0)) return piece.far;
-      peak = std::max(peak, lower * std::sqrt(x * x + z * z) / facing);
+      peak = std::max(peak, piece.lower / facing);
     }
     const auto bound = static_cast<btScalar>(peak * (1 + 1e-5));
     return std::min(piece.far, bound + Slack(bound));
