@@ -194,6 +194,27 @@ BENCHMARK(BM_DrawFieldOfView)
     ->Args({50, 5})
     ->Unit(benchmark::kMicrosecond);
 
+// A cone stepping a centimetre to and fro at every build, as a walking guard's does: each build
+// gathers and partitions the walls anew
+void BM_DrawFieldOfViewMoving(benchmark::State& state) {
+  Level level;
+  const float radius = static_cast<float>(state.range(0));
+  FieldOfView& cone = level.Cone({0.0f, 0.0f, 0.0f}, 30.0f, radius, 0.0f);
+  engine::Transform& owner = *cone.transform().parent();
+  level.world().physics().SyncTransforms();
+  bool stepped = false;
+  for (auto _ : state) {
+    stepped = !stepped;
+    owner.SetPosition({stepped ? 0.01f : 0.0f, 0.0f, 0.0f});
+    cone.LateUpdate();
+  }
+}
+BENCHMARK(BM_DrawFieldOfViewMoving)
+    ->ArgName("radius")
+    ->Arg(10)
+    ->Arg(50)
+    ->Unit(benchmark::kMicrosecond);
+
 // A cone standing still over walls standing still: its fan is kept, not built again
 void BM_DrawFieldOfViewStill(benchmark::State& state) {
   Level level;

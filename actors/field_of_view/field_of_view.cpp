@@ -1,6 +1,7 @@
 #include "actors/field_of_view/field_of_view.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
@@ -19,6 +20,9 @@
 #include "engine/world.h"
 
 namespace {
+
+// The edge searches' mid directions are worked out this many at a time
+constexpr size_t kBlock = 64;
 
 // The detection sphere stays this far inside the drawn cone
 constexpr float kDetectionInset = 0.5f;
@@ -174,40 +178,90 @@ ViewCastInfo FieldOfView::ViewCast(const engine::FanHit& hit, const ViewRay& ray
 template <class Cast>
 bool FieldOfView::StraddlesEdge(const Cast& previous, const Cast& next) const {
   const bool thresholdExceeded = std::abs(previous.distance - next.distance) > edgeDstThreshold;
-  return previous.hit != next.hit || (previous.hit && next.hit && thresholdExceeded);
+  // Without branches: most neighbours straddle one at one threshold, few at another
+  return (previous.hit != next.hit) | (previous.hit & next.hit & thresholdExceeded);
 }
 
 // FindEdge for every edge of the sweep side by side: one bisection step of all of them per
-// batch of rays. Each compares with the earlier ray of its pair, never a bisection result.
-void FieldOfView::FindEdges(float radius) {
+// batch of rays. Each compares with the earlier ray of its pair, never a bisection result. The
+// first step starts from the sweep's own rays; the bounds are kept only for the steps after it.
+template <class AngleAt>
+void FieldOfView::FindEdges(const std::vector<glm::vec3>& directions, AngleAt angleAt,
+                            float radius) {
+  EdgeSearches& s = edges_;
+  const size_t count = s.size();
+  midDirections_.resize(count);
+  midHits_.resize(count);
   for (int step = 0; step < edgeResolveIterations; ++step) {
-    midRays_.resize(edges_.size());
-    midDirections_.resize(edges_.size());
-    for (size_t e = 0; e < edges_.size(); ++e) {
-      const EdgeSearch& search = edges_[e];
-      const float angle = (search.min.angle + search.max.angle) / 2;
-      // Between rays less than a quarter turn apart the mean of their directions points half way
-      const glm::vec3 direction = std::abs(search.max.angle - search.min.angle) < 90.0f
-                                      ? glm::normalize(search.min.direction + search.max.direction)
-                                      : DirFromAngle(angle, true);
-      midRays_[e] = {angle, direction};
-      midDirections_[e] = direction;
+    const bool first = step == 0, last = step + 1 == edgeResolveIterations;
+    if (first) {
+      for (size_t e = 0; e < count; ++e) {
+        const auto ray = static_cast<int>(s.ray[e]);
+        s.lowAngle[e] = angleAt(ray - 1);
+        s.highAngle[e] = angleAt(ray);
+      }
     }
-    midHits_.resize(midDirections_.size());
+    // Between rays less than a quarter turn apart the mean of their directions points half way:
+    // glm::normalize of their sum, written out so that it runs in vector code, a block at a time
+    for (size_t base = 0; base < count; base += kBlock) {
+      const size_t n = std::min(kBlock, count - base);
+      std::array<float, kBlock> xs, ys, zs;
+      if (first) {
+        for (size_t k = 0; k < n; ++k) {
+          const uint32_t ray = s.ray[base + k];
+          const glm::vec3 sum = directions[ray - 1] + directions[ray];
+          xs[k] = sum.x;
+          ys[k] = sum.y;
+          zs[k] = sum.z;
+        }
+      } else {
+        for (size_t k = 0; k < n; ++k) {
+          const size_t e = base + k;
+          xs[k] = s.lowX[e] + s.highX[e];
+          ys[k] = s.lowY[e] + s.highY[e];
+          zs[k] = s.lowZ[e] + s.highZ[e];
+        }
+      }
+      for (size_t k = 0; k < n; ++k) {
+        const float x = xs[k], y = ys[k], z = zs[k];
+        const float scale = 1.0f / std::sqrt(x * x + y * y + z * z);
+        xs[k] = x * scale;
+        ys[k] = y * scale;
+        zs[k] = z * scale;
+      }
+      for (size_t k = 0; k < n; ++k) midDirections_[base + k] = {xs[k], ys[k], zs[k]};
+    }
+    for (size_t e = 0; e < count; ++e) {
+      if (!(std::abs(s.highAngle[e] - s.lowAngle[e]) < 90.0f)) {
+        midDirections_[e] = DirFromAngle((s.lowAngle[e] + s.highAngle[e]) / 2, true);
+      }
+    }
     fan_->Raycast(midDirections_, radius, midHits_);
-    for (size_t e = 0; e < edges_.size(); ++e) {
-      EdgeSearch& search = edges_[e];
-      const engine::FanHit& minViewCast = hits_[search.ray - 1];
-      const ViewCastInfo cast = ViewCast(midHits_[e], midRays_[e], radius);
+    for (size_t e = 0; e < count; ++e) {
+      const uint32_t ray = s.ray[e];
+      const engine::FanHit& minViewCast = hits_[ray - 1];
+      const glm::vec3 direction = midDirections_[e];
+      const ViewCastInfo cast =
+          ViewCast(midHits_[e], {(s.lowAngle[e] + s.highAngle[e]) / 2, direction}, radius);
       const bool thresholdExceeded =
           std::abs(minViewCast.distance - cast.distance) > edgeDstThreshold;
-      if (cast.hit == minViewCast.hit && !thresholdExceeded) {
-        search.min = midRays_[e];
-        search.edge.pointA = cast.point;
-      } else {
-        search.max = midRays_[e];
-        search.edge.pointB = cast.point;
-      }
+      const bool below = (cast.hit == minViewCast.hit) & !thresholdExceeded;
+      EdgeInfo& edge = s.edge[e];
+      (below ? edge.pointA : edge.pointB) = cast.point;
+      if (last) continue;
+      const glm::vec3 low = below   ? direction
+                            : first ? directions[ray - 1]
+                                    : glm::vec3(s.lowX[e], s.lowY[e], s.lowZ[e]);
+      const glm::vec3 high = !below  ? direction
+                             : first ? directions[ray]
+                                     : glm::vec3(s.highX[e], s.highY[e], s.highZ[e]);
+      (below ? s.lowAngle[e] : s.highAngle[e]) = cast.angle;
+      s.lowX[e] = low.x;
+      s.lowY[e] = low.y;
+      s.lowZ[e] = low.z;
+      s.highX[e] = high.x;
+      s.highY[e] = high.y;
+      s.highZ[e] = high.z;
     }
   }
 }
@@ -216,41 +270,40 @@ void FieldOfView::FindEdges(float radius) {
 // answering as it would alone; then the edge rule runs between each two neighbours, and the
 // edge searches run side by side; the outline takes their points in the order of the rays.
 template <class AngleAt>
-void FieldOfView::Sweep(const std::vector<glm::vec3>& directions, float radius, AngleAt angleAt) {
+void FieldOfView::Sweep(const std::vector<glm::vec3>& directions, float radius, AngleAt angleAt,
+                        size_t& filled) {
   const size_t rays = directions.size();
   hits_.resize(rays);
   fan_->Raycast(directions, radius, hits_);
-  // What ViewCast makes of each, but for the angle, worked out for the few edges alone
+  EdgeSearches& s = edges_;
+  s.ray.clear();
   for (size_t i = 0; i < rays; ++i) {
-    if (hits_[i].hit) continue;
-    hits_[i].point = origin_ + directions[i] * radius;
-    hits_[i].distance = radius;
-  }
-  edges_.clear();
-  for (size_t i = 1; i < rays; ++i) {
-    if (!StraddlesEdge(hits_[i - 1], hits_[i])) continue;
-    EdgeSearch& search = edges_.emplace_back();
-    search.ray = static_cast<uint32_t>(i);
-    search.min = {angleAt(static_cast<int>(i) - 1), directions[i - 1]};
-    search.max = {angleAt(static_cast<int>(i)), directions[i]};
-    search.edge = {};
-  }
-  FindEdges(radius);
-  size_t points = rays;
-  for (const EdgeSearch& search : edges_) {
-    points += (search.edge.pointA != glm::vec3(0.0f)) + (search.edge.pointB != glm::vec3(0.0f));
-  }
-  size_t at = viewPoints.size();
-  viewPoints.resize(at + points);
-  size_t next = 0;
-  for (size_t i = 0; i < rays; ++i) {
-    if (next < edges_.size() && edges_[next].ray == i) {
-      const EdgeInfo& edge = edges_[next++].edge;
-      if (edge.pointA != glm::vec3(0.0f)) viewPoints[at++] = edge.pointA;
-      if (edge.pointB != glm::vec3(0.0f)) viewPoints[at++] = edge.pointB;
+    // What ViewCast makes of a miss, but for the angle, worked out for the few edges alone
+    if (!hits_[i].hit) {
+      hits_[i].point = origin_ + directions[i] * radius;
+      hits_[i].distance = radius;
     }
-    viewPoints[at++] = hits_[i].point;
+    if (i > 0 && StraddlesEdge(hits_[i - 1], hits_[i])) s.ray.push_back(static_cast<uint32_t>(i));
   }
+  s.Fit();
+  std::fill(s.edge.begin(), s.edge.end(), EdgeInfo{});
+  FindEdges(directions, angleAt, radius);
+  size_t points = rays;
+  for (const EdgeInfo& edge : s.edge) {
+    points += (edge.pointA != glm::vec3(0.0f)) + (edge.pointB != glm::vec3(0.0f));
+  }
+  // Sized exactly, so that a fan as long as the last one writes no zeros first
+  size_t at = filled;
+  viewPoints.resize(filled + points);
+  size_t ray = 0;
+  for (size_t e = 0; e < s.size(); ++e) {
+    for (; ray < s.ray[e]; ++ray) viewPoints[at++] = hits_[ray].point;
+    const EdgeInfo& edge = s.edge[e];
+    if (edge.pointA != glm::vec3(0.0f)) viewPoints[at++] = edge.pointA;
+    if (edge.pointB != glm::vec3(0.0f)) viewPoints[at++] = edge.pointB;
+  }
+  for (; ray < rays; ++ray) viewPoints[at++] = hits_[ray].point;
+  filled = at;
 }
 
 void FieldOfView::DrawFieldOfView() {
@@ -288,17 +341,21 @@ void FieldOfView::DrawFieldOfView() {
     return;
   }
 
-  viewPoints.clear();
+  size_t filled = 0;
   const float step = viewAngle / static_cast<float>(rays);
-  Sweep(mainDirections_.Turned(-viewAngle / 2, viewAngle, rays, yaw), viewRadius,
-        [&](int i) { return yaw - viewAngle / 2 + step * static_cast<float>(i); });
+  Sweep(
+      mainDirections_.Turned(-viewAngle / 2, viewAngle, rays, yaw), viewRadius,
+      [&](int i) { return yaw - viewAngle / 2 + step * static_cast<float>(i); }, filled);
   if (peripheral) {
-    Sweep(peripheralDirections_.Turned(viewAngle / 2, 360.0f - viewAngle, peripheralIntervals, yaw),
-          viewRadiusPeripheralVision, [&](int j) {
-            return yaw + viewAngle / 2 +
-                   (360.0f - viewAngle) * static_cast<float>(j) /
-                       static_cast<float>(peripheralIntervals);
-          });
+    Sweep(
+        peripheralDirections_.Turned(viewAngle / 2, 360.0f - viewAngle, peripheralIntervals, yaw),
+        viewRadiusPeripheralVision,
+        [&](int j) {
+          return yaw + viewAngle / 2 +
+                 (360.0f - viewAngle) * static_cast<float>(j) /
+                     static_cast<float>(peripheralIntervals);
+        },
+        filled);
   }
   BuildFanMesh(aim.toLocal);
   built_ = aim;

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "actors/field_of_view/edge_info.h"
+#include "actors/field_of_view/edge_searches.h"
 #include "actors/field_of_view/sweep_directions.h"
 #include "actors/field_of_view/view_cast_info.h"
 #include "engine/render/mesh.h"
@@ -102,21 +102,16 @@ class FieldOfView : public engine::Component {
     bool operator==(const FanAim&) const = default;
   };
 
-  // An edge search between the sweep's rays `ray` - 1 and `ray`: the bisection's bounds so far
-  struct EdgeSearch {
-    uint32_t ray;
-    ViewRay min;
-    ViewRay max;
-    EdgeInfo edge;
-  };
-
   // What ViewCast returns for `ray` of reach `radius`, given what the fan met along it
   ViewCastInfo ViewCast(const engine::FanHit& hit, const ViewRay& ray, float radius) const;
   template <class Cast>
   bool StraddlesEdge(const Cast& previous, const Cast& next) const;
-  void FindEdges(float radius);
   template <class AngleAt>
-  void Sweep(const std::vector<glm::vec3>& directions, float radius, AngleAt angleAt);
+  void FindEdges(const std::vector<glm::vec3>& directions, AngleAt angleAt, float radius);
+  // Appends the sweep's outline to viewPoints, whose first `filled` points stay
+  template <class AngleAt>
+  void Sweep(const std::vector<glm::vec3>& directions, float radius, AngleAt angleAt,
+             size_t& filled);
   void DrawFieldOfView();
   void BuildFanMesh(const glm::mat4& toLocal);
   void FindVisibleTargets();
@@ -135,8 +130,7 @@ class FieldOfView : public engine::Component {
   glm::vec3 builtNormal_{0.0f};
   // One sweep's rays, answers and edge searches, kept from frame to frame
   std::vector<engine::FanHit> hits_;
-  std::vector<EdgeSearch> edges_;
-  std::vector<ViewRay> midRays_;
+  EdgeSearches edges_;
   std::vector<glm::vec3> midDirections_;
   std::vector<engine::FanHit> midHits_;
   // The scan's colliders, kept from scan to scan

@@ -82,6 +82,16 @@ bool SpanOf(const ShapeBounds& bounds, const btVector3& origin, btScalar& start,
   return true;
 }
 
+// A horizontal direction whose pseudo-angle is `angle`, any number of turns round
+std::array<double, 2> DirectionAt(double angle) {
+  angle -= kTurn * std::floor(angle / kTurn);
+  const double quarter = std::floor(angle), f = angle - quarter;
+  if (quarter == 0) return {1 - f, f};
+  if (quarter == 1) return {-f, 1 - f};
+  if (quarter == 2) return {f - 1, -f};
+  return {f, f - 1};
+}
+
 // The distance from `origin` to the footprint, which no horizontal hit can undercut
 btScalar Gap(const ShapeBounds& bounds, const btVector3& origin) {
   const btScalar dx =
@@ -207,7 +217,8 @@ struct FanQuery::Impl {
     return piece.rowX * unit.x() + piece.rowY * unit.y() + piece.rowZ * unit.z();
   }
   Found FaceHit(const Piece& piece, const btVector3& unit, btScalar rayReach) const;
-  Found Nearest(const btVector3& unit, btScalar angle, btScalar rayReach);
+  // In the directions of `interval`
+  Found Nearest(const btVector3& unit, size_t interval, btScalar rayReach);
   bool BroadphaseMeets(const Target& target, const btVector3& unit, btScalar rayReach) const;
   // Whether the ray can be answered from the partition rather than by the general ray cast
   bool Direct(glm::vec3 direction, btScalar reach, btScalar angle) const;
@@ -231,6 +242,8 @@ struct FanQuery::Impl {
   std::vector<uint32_t> items;
   std::vector<uint32_t> fill;
   std::vector<btScalar> nearestFar;
+  // Unit directions a hair either side of each cut, [2k] before cut k and [2k + 1] after it
+  std::vector<std::array<double, 2>> cutDirections;
   // Per interval, the face piece that answers all of it alone, or kNoPiece
   std::vector<uint32_t> soleFace;
   size_t cursor = 0;
@@ -289,6 +302,29 @@ void FanQuery::Impl::Partition() {
     return static_cast<size_t>(std::lower_bound(cuts.begin(), cuts.end(), piece.end) -
                                cuts.begin() - 1);
   };
+  // A face piece's hits over interval i: a ray along u meets its plane at lower / -(n · u),
+  // which over a stretch of directions facing the plane peaks at one end. The ends reach a
+  // little further for the rays whose rounded angles fall inside, and the sums are made in
+  // double.
+  cutDirections.resize(2 * cuts.size());
+  for (size_t k = 0; k < cuts.size(); ++k) {
+    for (const int side : {0, 1}) {
+      const auto [x, z] = DirectionAt(static_cast<double>(cuts[k]) + (side ? kSeam : -kSeam));
+      const double length = std::sqrt(x * x + z * z);
+      cutDirections[2 * k + side] = {x / length, z / length};
+    }
+  }
+  auto farOver = [&](const Piece& piece, size_t i) {
+    if (piece.axis < 0) return kNowhere;
+    double peak = 0;
+    for (const auto& [x, z] : {cutDirections[2 * i], cutDirections[2 * i + 3]}) {
+      const double facing = -(piece.normalX * x + piece.normalZ * z);
+      if (!(facing > 0)) return piece.far;
+      peak = std::max(peak, piece.lower / facing);
+    }
+    const auto bound = static_cast<btScalar>(peak * (1 + 1e-5));
+    return std::min(piece.far, bound + Slack(bound));
+  };
   // A face covering an interval bounds the distance of every hit in it; pieces wholly behind
   // that bound cannot be the nearest there and are left out. Pieces come lowest bound first, so
   // the bound is in place before they are looked at.
@@ -301,7 +337,7 @@ void FanQuery::Impl::Partition() {
       for (size_t i = first(piece), end = last(piece); i <= end && i < intervals; ++i) {
         if (nearest > nearestFar[i]) continue;
         add(i, index);
-        nearestFar[i] = std::min(nearestFar[i], piece.far);
+        nearestFar[i] = std::min(nearestFar[i], farOver(piece, i));
       }
     }
   };
@@ -311,6 +347,19 @@ void FanQuery::Impl::Partition() {
   items.resize(itemStart[intervals]);
   fill.assign(itemStart.begin(), itemStart.end() - 1);
   visit([&](size_t i, uint32_t index) { items[fill[i]++] = index; });
+  // The bound only falls as nearer faces come in: what lies wholly behind the final one goes too,
+  // which leaves more intervals to a single face
+  uint32_t kept = 0;
+  for (size_t i = 0; i < intervals; ++i) {
+    const uint32_t begin = itemStart[i], end = itemStart[i + 1];
+    itemStart[i] = kept;
+    for (uint32_t k = begin; k < end; ++k) {
+      const Piece& piece = pieces[items[k]];
+      if (piece.lower - Slack(piece.lower) <= nearestFar[i]) items[kept++] = items[k];
+    }
+  }
+  itemStart[intervals] = kept;
+  items.resize(kept);
   soleFace.resize(intervals);
   for (size_t i = 0; i < intervals; ++i) {
     const bool sole = itemStart[i + 1] - itemStart[i] == 1 && pieces[items[itemStart[i]]].axis >= 0;
@@ -467,9 +516,8 @@ FanQuery::Impl::Found FanQuery::Impl::FaceHit(const Piece& piece, const btVector
   return found;
 }
 
-FanQuery::Impl::Found FanQuery::Impl::Nearest(const btVector3& unit, btScalar angle,
+FanQuery::Impl::Found FanQuery::Impl::Nearest(const btVector3& unit, size_t interval,
                                               btScalar rayReach) {
-  const size_t interval = Locate(angle);
   if (soleFace[interval] != kNoPiece) return FaceHit(pieces[soleFace[interval]], unit, rayReach);
   const uint32_t begin = itemStart[interval], end = itemStart[interval + 1];
   if (begin == end) return {};
@@ -590,7 +638,7 @@ std::optional<RaycastHit> FanQuery::Raycast(glm::vec3 direction, float maxDistan
                               impl.aim.hitTriggers);
   }
   if (impl.generation != impl.scene.generation()) impl.Gather();
-  const Impl::Found found = impl.Nearest(unit, angle, reach);
+  const Impl::Found found = impl.Nearest(unit, impl.Locate(angle), reach);
   if (!found.target) return std::nullopt;
   btVector3 normal = found.normal;
   if (found.face) {
@@ -608,13 +656,16 @@ void FanQuery::Raycast(std::span<const glm::vec3> directions, float maxDistance,
   const btScalar reach = std::min(maxDistance, kMaxRayLength);
   const size_t count = std::min(directions.size(), hits.size());
   if (impl.generation != impl.scene.generation()) impl.Gather();
-  // A block at a time: the normalising and the pseudo-angles, then the rays' intervals, then
-  // the runs of rays that a single face answers, each in a loop without branches that the
-  // compiler turns into vector code; each the same sums as Raycast's
+  // A block at a time: the normalising, the pseudo-angles and which rays Direct would take, in
+  // loops without branches that the compiler turns into vector code; then the runs of rays in
+  // one interval, each answered together, a face's in vector code too; each the same sums as
+  // Raycast's
   constexpr size_t kBlock = 64;
   std::array<float, kBlock> xs, ys, zs, lengths, angles, distances;
-  std::array<uint32_t, kBlock> faces;
+  std::array<bool, kBlock> direct;
   const btVector3& from = impl.aim.from;
+  const bool reachable = maxDistance >= 0.0f && reach <= impl.aim.reach;
+  const btScalar first = impl.aim.first, last = impl.aim.last;
   for (size_t base = 0; base < count; base += kBlock) {
     const size_t n = std::min(kBlock, count - base);
     const glm::vec3* block = directions.data() + base;
@@ -633,68 +684,68 @@ void FanQuery::Raycast(std::span<const glm::vec3> directions, float maxDistance,
       const bool up = z >= 0, right = x >= 0;
       const float numerator = up == right ? std::abs(z) : std::abs(x);
       const int quarters = (up ? 0 : 2) + (up == right ? 0 : 1);
-      angles[i] = static_cast<float>(quarters) + numerator / (std::abs(x) + std::abs(z));
+      const float angle = static_cast<float>(quarters) + numerator / (std::abs(x) + std::abs(z));
+      angles[i] = angle;
+      // Direct and InWindow, and a length to normalise by
+      const bool inWindow = ((angle >= first) & (angle <= last)) |
+                            ((angle + kTurn >= first) & (angle + kTurn <= last));
+      direct[i] =
+          reachable & (length > 0.0f) & (y == 0.0f) & (angle >= 0) & (angle <= kTurn) & inWindow;
       xs[i] = x / length;
       ys[i] = y / length;
       zs[i] = z / length;
     }
-    // FaceHit for each run of rays meeting the same face, from `done` up to `end`
-    size_t done = 0;
-    auto answerFaces = [&](size_t end) {
-      for (size_t first = done; first < end;) {
-        const uint32_t face = faces[first];
-        size_t last = first + 1;
-        while (last < end && faces[last] == face) ++last;
-        if (face != kNoPiece) {
-          const Impl::Piece& piece = impl.pieces[face];
-          const btScalar rowX = piece.rowX, rowY = piece.rowY, rowZ = piece.rowZ;
-          const btScalar rising = piece.rising, falling = piece.falling;
-          for (size_t i = first; i < last; ++i) {
-            const btScalar d = rowX * xs[i] + rowY * ys[i] + rowZ * zs[i];
-            distances[i] = (d > 0 ? rising : falling) / d;
-          }
-          for (size_t i = first; i < last; ++i) {
-            const btScalar distance = distances[i];
-            out[i] = distance > reach
-                         ? FanHit{}
-                         : FanHit{true,
-                                  distance,
-                                  {from.x() + xs[i] * distance, from.y() + ys[i] * distance,
-                                   from.z() + zs[i] * distance}};
-          }
+    for (size_t i = 0; i < n;) {
+      if (!direct[i]) {
+        if (!(lengths[i] > 0.0f) || !(maxDistance >= 0.0f)) {
+          out[i] = {};
+        } else {
+          const auto general = impl.scene.Raycast(impl.origin, block[i], maxDistance,
+                                                  impl.aim.layerMask, impl.aim.hitTriggers);
+          out[i] = general ? FanHit{true, general->distance, general->point} : FanHit{};
+          // Its synchronisation may have moved colliders: the rays after it see them moved
+          if (impl.generation != impl.scene.generation()) impl.Gather();
         }
-        first = last;
+        ++i;
+        continue;
       }
-      done = end;
-    };
-    for (size_t i = 0; i < n; ++i) {
-      faces[i] = kNoPiece;
-      const glm::vec3 v = block[i];
-      if (!(lengths[i] > 0.0f) || !(maxDistance >= 0.0f)) {
-        out[i] = {};
-      } else if (!impl.Direct(v, reach, angles[i])) {
-        const auto general = impl.scene.Raycast(impl.origin, v, maxDistance, impl.aim.layerMask,
-                                                impl.aim.hitTriggers);
-        out[i] = general ? FanHit{true, general->distance, general->point} : FanHit{};
-        // Its synchronisation may have moved colliders: the rays before it saw them unmoved
-        if (impl.generation != impl.scene.generation()) {
-          answerFaces(i + 1);
-          impl.Gather();
+      // The rays after this one that lie in its interval, as a sweep's neighbours mostly do
+      const size_t interval = impl.Locate(angles[i]);
+      const btScalar low = impl.cuts[interval];
+      const btScalar high = interval + 2 < impl.cuts.size() ? impl.cuts[interval + 1] : kNowhere;
+      size_t end = i + 1;
+      while (end < n && direct[end] && angles[end] >= low && angles[end] < high) ++end;
+      if (const uint32_t face = impl.soleFace[interval]; face != kNoPiece) {
+        // FaceHit for each
+        const Impl::Piece& piece = impl.pieces[face];
+        const btScalar rowX = piece.rowX, rowY = piece.rowY, rowZ = piece.rowZ;
+        const btScalar rising = piece.rising, falling = piece.falling;
+        for (size_t j = i; j < end; ++j) {
+          const btScalar d = rowX * xs[j] + rowY * ys[j] + rowZ * zs[j];
+          distances[j] = (d > 0 ? rising : falling) / d;
         }
-      } else if (const size_t interval = impl.Locate(angles[i]);
-                 impl.soleFace[interval] != kNoPiece) {
-        faces[i] = impl.soleFace[interval];
+        for (size_t j = i; j < end; ++j) {
+          const btScalar distance = distances[j];
+          out[j] = distance > reach
+                       ? FanHit{}
+                       : FanHit{true,
+                                distance,
+                                {from.x() + xs[j] * distance, from.y() + ys[j] * distance,
+                                 from.z() + zs[j] * distance}};
+        }
       } else if (impl.itemStart[interval] == impl.itemStart[interval + 1]) {
         // Nothing in reach this way
-        out[i] = {};
+        std::fill(out + i, out + end, FanHit{});
       } else {
-        const btVector3 unit(xs[i], ys[i], zs[i]);
-        const Impl::Found found = impl.Nearest(unit, angles[i], reach);
-        out[i] = found.target ? FanHit{true, found.distance, ToGlm(from + unit * found.distance)}
-                              : FanHit{};
+        for (size_t j = i; j < end; ++j) {
+          const btVector3 unit(xs[j], ys[j], zs[j]);
+          const Impl::Found found = impl.Nearest(unit, interval, reach);
+          out[j] = found.target ? FanHit{true, found.distance, ToGlm(from + unit * found.distance)}
+                                : FanHit{};
+        }
       }
+      i = end;
     }
-    answerFaces(n);
   }
 }
 
