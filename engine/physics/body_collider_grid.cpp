@@ -18,7 +18,6 @@ void BodyColliderGrid::Build(std::vector<Item>& items) {
   items_.swap(items);
   large_.clear();
   bucketStart_.clear();
-  bucketItems_.clear();
   stamps_.assign(items_.size(), 0);
   stamp_ = 0;
   if (items_.empty()) return;
@@ -67,6 +66,7 @@ void BodyColliderGrid::Build(std::vector<Item>& items) {
   for (uint32_t bucket = 0; bucket < buckets; ++bucket) {
     bucketStart_[bucket + 1] += bucketStart_[bucket];
   }
+  // Resized, not cleared first, so that its storage grows in steps rather than to each new size
   bucketItems_.resize(entries);
   fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
   for (uint32_t index = 0; index < items_.size(); ++index) {

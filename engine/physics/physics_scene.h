@@ -142,6 +142,7 @@ class PhysicsScene {
   uint64_t bodyGridGeneration_ = ~uint64_t{0};
   // Kept from query to query
   std::vector<ColliderEntry*> overlaps_;
+  std::vector<uint32_t> fanItems_;
   std::vector<ColliderEntry*> reattach_;
   struct TriggerEvent {
     Ref<Collider> first;

@@ -220,9 +220,16 @@ void PhysicsScene::GatherFan(const btVector3& origin, btScalar reach, uint32_t l
             static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf->volume;
         consider(*item.entry, object.getWorldTransform(), item.bounds, {leaf.Mins(), leaf.Maxs()});
       });
-  // Colliders riding bodies, each looked at: a fan reaches far
+  // Colliders riding bodies, in the grid's order as the bodies joined
   RefreshBodyGrid();
-  for (const BodyColliderGrid::Item& item : bodyGrid_.items()) {
+  const ShapeBounds reachBox{{origin.x() - reach, origin.y(), origin.z() - reach},
+                             {origin.x() + reach, origin.y(), origin.z() + reach}};
+  fanItems_.clear();
+  bodyGrid_.Query(
+      reachBox, [&](uint32_t index, const BodyColliderGrid::Item&) { fanItems_.push_back(index); });
+  std::sort(fanItems_.begin(), fanItems_.end());
+  for (uint32_t index : fanItems_) {
+    const BodyColliderGrid::Item& item = bodyGrid_.items()[index];
     consider(*item.entry, item.pose, item.bounds, item.bounds);
   }
 }

@@ -28,17 +28,26 @@ class TriggerPairs {
   void Forget(const ColliderEntry* collider);
 
  private:
-  // A pair with its colliders' ids, so that sorting reads no collider
+  // A pair with its colliders' ids, the lower first, so that comparing reads no collider
   struct Keyed {
     uint64_t firstId;
     uint64_t secondId;
     Pair pair;
   };
 
-  // Sorted by ids, each pair's first having the lower id
+  // Where `keyed` is in table_, or the empty slot it would go to
+  uint32_t Slot(const Keyed& keyed) const;
+
+  // Sorted by ids
   std::vector<Keyed> pairs_;
-  std::vector<Keyed> next_;
   Changes changes_;
+  // Kept from update to update: this step's pairs, each once, and an open-addressing table of
+  // their indices
+  std::vector<Keyed> now_;
+  std::vector<uint32_t> table_;
+  std::vector<bool> continued_;
+  std::vector<Keyed> kept_;
+  std::vector<Keyed> fresh_;
 };
 
 }  // namespace engine
