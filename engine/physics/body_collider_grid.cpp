@@ -7,8 +7,8 @@ namespace engine {
 namespace {
 
 // A collider covering more cells than this sits in the list every query checks
-constexpr int64_t kLargeCells = 64;
-constexpr btScalar kMinimumCell = 0.25f;
+constexpr int64_t kMostCellsListed = 64;
+constexpr btScalar kSmallestCell = 0.25f;
 // Cell coordinates stay well inside int32_t, so that spans and their cell counts never overflow
 constexpr btScalar kFarthestCell = 1 << 29;
 
@@ -30,11 +30,11 @@ void BodyColliderGrid::Build(std::vector<Item>& items) {
                                    item.bounds.max.z() - item.bounds.min.z());
     if (std::isfinite(size)) sizes_.push_back(size);
   }
-  cellSize_ = kMinimumCell;
+  cellSize_ = kSmallestCell;
   if (!sizes_.empty()) {
     const auto middle = sizes_.begin() + static_cast<std::ptrdiff_t>(sizes_.size() / 2);
     std::nth_element(sizes_.begin(), middle, sizes_.end());
-    cellSize_ = std::max(*middle, kMinimumCell);
+    cellSize_ = std::max(*middle, kSmallestCell);
   }
 
   spans_.resize(items_.size());
@@ -42,7 +42,7 @@ void BodyColliderGrid::Build(std::vector<Item>& items) {
   for (uint32_t index = 0; index < items_.size(); ++index) {
     spans_[index] = SpanOf(items_[index].bounds);
     const int64_t cells = spans_[index].cells();
-    if (cells > kLargeCells) {
+    if (cells > kMostCellsListed) {
       large_.push_back(index);
     } else {
       entries += static_cast<size_t>(cells);
@@ -59,7 +59,7 @@ void BodyColliderGrid::Build(std::vector<Item>& items) {
       for (int32_t x = span.x0; x <= span.x1; ++x) action(Bucket(x, z));
     }
   };
-  auto isLarge = [&](uint32_t index) { return spans_[index].cells() > kLargeCells; };
+  auto isLarge = [&](uint32_t index) { return spans_[index].cells() > kMostCellsListed; };
   for (uint32_t index = 0; index < items_.size(); ++index) {
     if (!isLarge(index)) forEachCell(index, [&](uint32_t bucket) { ++bucketStart_[bucket + 1]; });
   }
