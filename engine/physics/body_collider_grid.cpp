@@ -48,7 +48,7 @@ void BodyColliderGrid::Build(std::vector<Item>& items) {
       entries += static_cast<size_t>(cells);
     }
   }
-  // About one cell per bucket
+  // A bucket for about every cell entry
   uint32_t buckets = 16;
   while (buckets < entries) buckets *= 2;
   bucketMask_ = buckets - 1;
