@@ -4,7 +4,8 @@
 // median and the 99th percentile of single frames and the allocations per frame.
 //
 // BM_HeavyLevel is the 100-crewmate, 20-imposter level; BM_LevelScaling runs every crowd size
-// against every imposter count, and the program prints their medians as one table at the end.
+// against every imposter count, and the program prints their medians as one table at the end,
+// then the frame time per follower of the runs without imposters.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -60,13 +61,16 @@ nlohmann::json HeavyLevel(int crewmates, int imposters) {
   children.push_back(Wall("Middle", 0, 0, 2 * kHalfWidth, 1));
   children.push_back({{"instance", "Crowd"}, {"name", "Crowd"}, {"position", {0, 0, -20}}});
   nlohmann::json crewmateNames = nlohmann::json::array();
-  const int columns = 14;
+  // Rows of 14 up to 280 crewmates, wider rows beyond, so that the block ends well south of the
+  // middle wall and within follow distance of the crowd
+  const int columns = std::max(14, (crewmates + 19) / 20);
+  const double west = -0.55 * (columns - 1);
   for (int i = 0; i < crewmates; ++i) {
     const std::string name = "Crewmate" + std::to_string(i);
     crewmateNames.push_back(name);
     children.push_back({{"instance", "Crewmate_Hong"},
                         {"name", name},
-                        {"position", {(i % columns) * 1.1 - 7.15, 0, (i / columns) * 1.1 - 27.0}}});
+                        {"position", {(i % columns) * 1.1 + west, 0, (i / columns) * 1.1 - 27.0}}});
   }
   nlohmann::json imposterNames = nlohmann::json::array();
   for (int i = 0; i < imposters; ++i) {
@@ -174,7 +178,7 @@ void BM_LevelScaling(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelScaling)
     ->ArgNames({"crewmates", "imposters"})
-    ->ArgsProduct({{10, 50, 100, 200}, {0, 10, 20, 40}})
+    ->ArgsProduct({{10, 50, 100, 200, 400}, {0, 10, 20, 40}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -203,6 +207,18 @@ void PrintScalingTable() {
       }
     }
     std::printf("\n");
+  }
+  // The crowd's share: a frame without imposters over its followers, against the smallest crowd
+  const auto smallest = medians.find({crewmates.front(), 0});
+  if (smallest == medians.end()) return;
+  const double base = smallest->second / crewmates.front();
+  std::printf("\nCost per follower without imposters (us, and against %d followers)\n",
+              crewmates.front());
+  for (int rows : crewmates) {
+    const auto it = medians.find({rows, 0});
+    if (it == medians.end()) continue;
+    const double each = it->second / rows;
+    std::printf("%10d%10.2f%9.2fx\n", rows, each, each / base);
   }
 }
 

@@ -1,6 +1,5 @@
 #include "engine/physics/fan_query.h"
 
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
@@ -392,15 +391,12 @@ void FanQuery::Impl::AddPiece(Piece piece) {
 void FanQuery::Impl::AddTarget(const FanCandidate& candidate) {
   const btTransform inverse = candidate.pose.inverse();
   const auto index = static_cast<uint32_t>(targets.size());
-  const ColliderEntry& entry = *candidate.entry;
-  const btCollisionObject& object = entry.object ? *entry.object : *entry.body->body;
-  const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf;
   targets.push_back({candidate.entry,
                      candidate.pose.getBasis(),
                      inverse.getBasis(),
                      inverse(aim.from),
                      Gap(candidate.bounds, aim.from),
-                     {leaf->volume.Mins(), leaf->volume.Maxs()}});
+                     {candidate.culling.min, candidate.culling.max}});
   const Target& target = targets.back();
   const ShapeGeometry& geometry = candidate.entry->geometry;
   const btMatrix3x3& basis = target.basis;

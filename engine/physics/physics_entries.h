@@ -40,8 +40,8 @@ struct ColliderEntry {
   bool pending = false;
   ShapeGeometry geometry;
   std::unique_ptr<btCollisionShape> shape;
-  // Its own collision object when static or a trigger; a body's solid colliders are children of
-  // the body's compound instead
+  // Its own collision object when static; a body's solid colliders are children of the body's
+  // compound instead, and the triggers riding a body have none
   std::unique_ptr<btCollisionObject> object;
   // Attached: the shape's pose in the body's frame
   btTransform local = btTransform::getIdentity();
@@ -68,6 +68,11 @@ struct BodyEntry {
   glm::mat4 seen{0.0f};
   ObjectInfo info;
 };
+
+// The pose of the body's object, which the frame separates from Bullet's pose of the body
+inline btTransform ObjectPose(const BodyEntry& body) {
+  return body.body->getWorldTransform() * body.frame.inverse();
+}
 
 inline const ObjectInfo& InfoOf(const btCollisionObject& object) {
   return *static_cast<const ObjectInfo*>(object.getUserPointer());

@@ -20,11 +20,6 @@ constexpr btScalar kPositionTolerance = 1e-5f;
 constexpr btScalar kRotationTolerance = 1e-6f;
 constexpr btScalar kMinimumMass = 1e-6f;
 
-// The pose of the body's object, which the frame separates from Bullet's pose of the body
-btTransform ObjectPose(const BodyEntry& body) {
-  return body.body->getWorldTransform() * body.frame.inverse();
-}
-
 bool IsDynamicBody(const ObjectInfo& info) {
   return info.body && !info.collider && !info.body->kinematic;
 }
@@ -65,7 +60,8 @@ bool PhysicsScene::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
   // Static against static, and a body against its own colliders, never report anything
   if (!first.body && !second.body) return false;
   if (first.body == second.body) return false;
-  if (first.trigger || second.trigger) return true;
+  // Trigger contacts are found by the scene itself (FindTriggerContacts)
+  if (first.trigger || second.trigger) return false;
   // Solid contacts only matter when one side can be pushed
   if (!IsDynamicBody(first) && !IsDynamicBody(second)) return false;
   // Bodies piled on one spot touch pairwise: each pair holds a contact manifold, so a pile of
@@ -80,6 +76,13 @@ PhysicsScene::PhysicsScene(const PhysicsSettings& settings) : settings_(settings
   filter_.SetPairs(world_.getPairCache());
   // Static colliders' bounds are refreshed when they are moved, not at every step
   world_.setForceUpdateAllAabbs(false);
+  // A body's box is brought up to date once a step, by Bullet as the step starts; queries find
+  // bodies in the body grid instead. Boxes swept along the coming move would only make pairs
+  // that the narrow phase, which looks at the poses the step starts from, finds no contact in.
+  world_.getDispatchInfo().m_useContinuous = false;
+  // The boxes that moved meet the others in one pass of the tree as the step starts, rather
+  // than each on its own as it moves
+  broadphase_.m_deferedcollide = true;
   gravity_ = settings_.gravity;
   world_.setGravity(ToBullet(gravity_));
 }
@@ -271,18 +274,23 @@ void PhysicsScene::Attach(ColliderEntry& entry) {
     body->shapeDirty = true;
     return;
   }
+  // A trigger riding a body stays out of Bullet: it pushes nothing, and the body grid finds its
+  // contacts and answers queries for it
+  if (body) {
+    body->triggers.push_back(&entry);
+    return;
+  }
   entry.object = std::make_unique<btCollisionObject>();
   btCollisionObject& bullet = *entry.object;
   bullet.setCollisionShape(entry.shape.get());
   bullet.setUserPointer(&entry.info);
-  int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
   if (entry.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   bullet.setCollisionFlags(flags);
-  // Static objects are refreshed when moved; those riding a body move at every step
-  bullet.forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-  bullet.setWorldTransform(body ? ObjectPose(*body) * entry.local : pose);
+  // Refreshed when moved
+  bullet.forceActivationState(ISLAND_SLEEPING);
+  bullet.setWorldTransform(pose);
   world_.addCollisionObject(&bullet, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
-  if (body) body->triggers.push_back(&entry);
 }
 
 void PhysicsScene::Detach(ColliderEntry& entry) {
@@ -369,7 +377,8 @@ void PhysicsScene::ApplySettings(BodyEntry& body) {
   bullet.setFlags((bullet.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) |
                   (rigidbody.useGravity_ ? 0 : BT_DISABLE_WORLD_GRAVITY));
   bullet.setGravity(rigidbody.useGravity_ ? ToBullet(gravity_) : btVector3(0, 0, 0));
-  // Resting bodies stay awake: a sleeping pair would stop refreshing its trigger contacts
+  // Resting bodies stay awake: Bullet refreshes only awake bodies' boxes, and a velocity or a
+  // move set by code would not wake one
   bullet.forceActivationState(DISABLE_DEACTIVATION);
   world_.addRigidBody(&bullet, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
 }
@@ -408,7 +417,6 @@ void PhysicsScene::SyncBody(BodyEntry& body, std::vector<ColliderEntry*>& reatta
     // A kinematic body's velocity comes from its move between two steps; a dynamic one keeps its
     // velocity through the teleport
     if (!body.kinematic) bullet.setInterpolationWorldTransform(pose);
-    world_.updateSingleAabb(&bullet);
   }
   for (ColliderEntry* entry : body.solids) {
     if (!SyncAttached(body, *entry)) reattach.push_back(entry);
@@ -420,7 +428,12 @@ void PhysicsScene::SyncBody(BodyEntry& body, std::vector<ColliderEntry*>& reatta
 
 bool PhysicsScene::SyncAttached(BodyEntry& body, ColliderEntry& entry) {
   const Transform& transform = entry.component->transform();
-  if (entry.object) CheckLayer(entry.info, *entry.object, entry.component->gameObject().layer());
+  const int layer = ValidLayer(entry.component->gameObject().layer());
+  if (layer != entry.info.layer) {
+    // The body grid holds the layers trigger contacts are found with
+    Changed(false);
+    entry.info.layer = layer;
+  }
   // Re-parented: the nearest body may be another one now
   if (transform.parent() != entry.parent) return false;
   const glm::mat4& matrix = transform.localToWorldMatrix();
@@ -435,16 +448,12 @@ bool PhysicsScene::SyncAttached(BodyEntry& body, ColliderEntry& entry) {
       PoseOf(body.component->transform()).inverse() * ShapePose(transform, collider.center());
   if (!NearlyEqual(local, entry.local)) {
     entry.local = local;
-    if (!entry.object) {
+    if (!entry.trigger) {
       const auto index =
           std::find(body.solids.begin(), body.solids.end(), &entry) - body.solids.begin();
       body.compound->updateChildTransform(static_cast<int>(index), local, false);
       body.shapeDirty = true;
     }
-  }
-  if (entry.object) {
-    entry.object->setWorldTransform(ObjectPose(body) * entry.local);
-    world_.updateSingleAabb(entry.object.get());
   }
   return true;
 }
@@ -479,14 +488,11 @@ void PhysicsScene::WriteBack() {
     transform.SetPosition(ToGlm(pose.getOrigin()));
     transform.SetRotation(ToGlm(pose.getRotation()));
     body.seen = transform.localToWorldMatrix();
-    world_.updateSingleAabb(body.body.get());
     // Colliders on the body's own object moved with it and need no second look
     for (ColliderEntry* solid : body.solids) {
       if (&solid->component->transform() == &transform) solid->seen = body.seen;
     }
     for (ColliderEntry* rider : body.triggers) {
-      rider->object->setWorldTransform(pose * rider->local);
-      world_.updateSingleAabb(rider->object.get());
       if (&rider->component->transform() == &transform) rider->seen = body.seen;
     }
   }
@@ -500,6 +506,8 @@ void PhysicsScene::Changed(bool staticSet) {
 void PhysicsScene::CheckLayer(ObjectInfo& info, btCollisionObject& object, int layer) {
   layer = ValidLayer(layer);
   if (info.layer == layer) return;
+  // The body grid holds the layers trigger contacts are found with
+  Changed(false);
   info.layer = layer;
   // Pairs are filtered when they form; a new proxy has them formed again
   world_.refreshBroadphaseProxy(&object);
@@ -518,6 +526,8 @@ void PhysicsScene::Step(float deltaTime) {
     gravity_ = settings_.gravity;
     world_.setGravity(ToBullet(gravity_));
   }
+  // Bullet's narrow phase sees the poses the step starts from, and so do trigger contacts
+  FindTriggerContacts();
   world_.stepSimulation(deltaTime, 0, deltaTime);
   WriteBack();
   DeliverTriggers();

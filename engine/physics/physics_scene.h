@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/physics/body_collider_grid.h"
 #include "engine/physics/physics_entries.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/static_collider_grid.h"
@@ -29,6 +30,9 @@ struct FanCandidate {
   const ColliderEntry* entry;
   btTransform pose;
   ShapeBounds bounds;
+  // The box the general ray cast tests before the shape: a ray grazing a corner can pass the
+  // shape's own test and miss this one
+  ShapeBounds culling;
 };
 
 class PhysicsScene {
@@ -67,7 +71,7 @@ class PhysicsScene {
                  std::vector<FanCandidate>& out);
   // Changes whenever a query could answer differently: a collider attached, detached or moved
   uint64_t generation() const { return generation_; }
-  // Pairs of colliders whose bounds touch, triggers included; solid pairs stop being added
+  // Pairs of solid colliders whose bounds touch, as Bullet keeps them; new ones stop being added
   // past kMaxSolidPairs
   int overlappingPairs() const;
   static constexpr int kMaxSolidPairs = 20000;
@@ -99,8 +103,10 @@ class PhysicsScene {
   void WriteBack();
   void Changed(bool staticSet);
   void RebuildStaticGrid();
+  void RefreshBodyGrid();
   void CheckLayer(ObjectInfo& info, btCollisionObject& object, int layer);
   void RefreshAllProxies();
+  void FindTriggerContacts();
   void DeliverTriggers();
   void PrepareQuery();
   template <class Visit>
@@ -127,14 +133,23 @@ class PhysicsScene {
   uint64_t staticVersion_ = 1;
   uint64_t gridVersion_ = 0;
   StaticColliderGrid staticGrid_;
+  // Static triggers with their bounds, gathered with the grid
+  std::vector<StaticColliderGrid::Item> staticTriggers_;
+  // The colliders riding bodies, for trigger contacts and queries; built again when generation_
+  // has moved on
+  BodyColliderGrid bodyGrid_;
+  std::vector<BodyColliderGrid::Item> bodyItems_;
+  uint64_t bodyGridGeneration_ = ~uint64_t{0};
   // Kept from query to query
   std::vector<ColliderEntry*> overlaps_;
+  std::vector<uint32_t> fanItems_;
   std::vector<ColliderEntry*> reattach_;
   struct TriggerEvent {
     Ref<Collider> first;
     Ref<Collider> second;
     bool enter;
   };
+  // Trigger contacts found before a step, reported after it
   std::vector<TriggerPairs::Pair> touching_;
   std::vector<TriggerEvent> triggerEvents_;
   std::vector<Ref<Component>> triggerReceivers_;

@@ -1,5 +1,8 @@
-// The queries of PhysicsScene: the broadphase finds candidate colliders along a ray or in a box,
-// and exact shape tests decide; fans of horizontal rays gather their candidates once.
+// The queries of PhysicsScene: Bullet's broadphase finds the static colliders along a ray, the
+// static grid those in a box, the body grid those riding bodies, and exact shape tests decide;
+// fans of horizontal rays gather their candidates once.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -16,22 +19,8 @@ bool Accepts(const ColliderEntry& entry, uint32_t layerMask, bool hitTriggers) {
   return (layerMask >> ValidLayer(entry.component->gameObject().layer())) & 1u;
 }
 
-// Calls `visit` with each collider of a collision object and the collider's world pose
-template <class Visit>
-void VisitColliders(const btCollisionObject& object, Visit& visit) {
-  const ObjectInfo& info = InfoOf(object);
-  const btTransform& pose = object.getWorldTransform();
-  if (info.collider) {
-    visit(*info.collider, pose);
-    return;
-  }
-  if (info.body->direct) {
-    visit(*info.body->solids.front(), pose);
-    return;
-  }
-  for (ColliderEntry* solid : info.body->solids) visit(*solid, pose * solid->local);
-}
-
+// Calls `visit` with each static collider along the ray and its world pose; bodies are passed
+// over, the body grid has them
 template <class Visit>
 class RayCandidates : public btBroadphaseRayCallback {
  public:
@@ -43,20 +32,9 @@ class RayCandidates : public btBroadphaseRayCallback {
     m_lambda_max = length;
   }
   bool process(const btBroadphaseProxy* proxy) override {
-    VisitColliders(*static_cast<const btCollisionObject*>(proxy->m_clientObject), visit_);
-    return true;
-  }
-
- private:
-  Visit& visit_;
-};
-
-template <class Visit>
-class BoxCandidates : public btBroadphaseAabbCallback {
- public:
-  explicit BoxCandidates(Visit& visit) : visit_(visit) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    VisitColliders(*static_cast<const btCollisionObject*>(proxy->m_clientObject), visit_);
+    const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const ObjectInfo& info = InfoOf(object);
+    if (!info.body) visit_(*info.collider, object.getWorldTransform());
     return true;
   }
 
@@ -106,7 +84,21 @@ void PhysicsScene::CastRay(glm::vec3 origin, glm::vec3 direction, float maxDista
     }
   };
   RayCandidates<decltype(test)> candidates(unit, reach, test);
-  broadphase_.rayTest(from, from + unit * reach, candidates);
+  const btVector3 to = from + unit * reach;
+  broadphase_.rayTest(from, to, candidates);
+  ShapeBounds span{from, from};
+  span.min.setMin(to);
+  span.max.setMax(to);
+  RefreshBodyGrid();
+  // The same box test as the broadphase's, on the grid's bounds
+  bodyGrid_.Query(span, [&](uint32_t, const BodyColliderGrid::Item& item) {
+    const btVector3 box[2] = {item.bounds.min, item.bounds.max};
+    btScalar entry = 1;
+    if (btRayAabb2(from, candidates.m_rayDirectionInverse, candidates.m_signs, box, entry, 0,
+                   reach)) {
+      test(*item.entry, item.pose);
+    }
+  });
 }
 
 std::optional<RaycastHit> PhysicsScene::Raycast(glm::vec3 origin, glm::vec3 direction,
@@ -154,9 +146,18 @@ void PhysicsScene::OverlapSphere(glm::vec3 center, float radius, uint32_t layerM
       overlaps_.push_back(&entry);
     }
   };
-  BoxCandidates<decltype(test)> candidates(test);
   const btVector3 extent(radius, radius, radius);
-  broadphase_.aabbTest(c - extent, c + extent, candidates);
+  const ShapeBounds box{c - extent, c + extent};
+  if (gridVersion_ != staticVersion_) RebuildStaticGrid();
+  staticGrid_.Query(box.min.x(), box.max.x(), box.min.z(), box.max.z(),
+                    [&](const StaticColliderGrid::Item& item) {
+                      if (BoundsMeet(item.bounds, box)) {
+                        test(*item.entry, item.entry->object->getWorldTransform());
+                      }
+                    });
+  RefreshBodyGrid();
+  bodyGrid_.Query(
+      box, [&](uint32_t, const BodyColliderGrid::Item& item) { test(*item.entry, item.pose); });
   std::sort(overlaps_.begin(), overlaps_.end(),
             [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
   for (ColliderEntry* entry : overlaps_) found.push_back(entry->component);
@@ -164,12 +165,39 @@ void PhysicsScene::OverlapSphere(glm::vec3 center, float radius, uint32_t layerM
 
 void PhysicsScene::RebuildStaticGrid() {
   std::vector<StaticColliderGrid::Item> items;
+  staticTriggers_.clear();
   for (auto& entry : colliders_) {
     if (entry->body || !entry->object) continue;
     items.push_back({entry.get(), BoundsOf(entry->geometry, entry->object->getWorldTransform())});
+    if (entry->trigger) staticTriggers_.push_back(items.back());
   }
   staticGrid_.Build(std::move(items));
   gridVersion_ = staticVersion_;
+}
+
+void PhysicsScene::RefreshBodyGrid() {
+  if (bodyGridGeneration_ == generation_) return;
+  bodyGridGeneration_ = generation_;
+  std::vector<BodyColliderGrid::Item>& items = bodyItems_;
+  items.clear();
+  // A solid collider is part of its body's Bullet object and meets others with the body's layer
+  auto add = [&](ColliderEntry& entry, const btTransform& pose) {
+    items.push_back({&entry, entry.body, pose, BoundsOf(entry.geometry, pose), entry.geometry,
+                     entry.trigger ? entry.info.layer : entry.body->info.layer, entry.trigger});
+  };
+  // Each body's solids in the compound's order, then its triggers
+  for (auto& body : bodies_) {
+    const btTransform& pose = body->body->getWorldTransform();
+    if (body->direct) {
+      add(*body->solids.front(), pose);
+    } else {
+      for (ColliderEntry* solid : body->solids) add(*solid, pose * solid->local);
+    }
+    if (body->triggers.empty()) continue;
+    const btTransform objectPose = ObjectPose(*body);
+    for (ColliderEntry* trigger : body->triggers) add(*trigger, objectPose * trigger->local);
+  }
+  bodyGrid_.Build(items);
 }
 
 void PhysicsScene::GatherFan(const btVector3& origin, btScalar reach, uint32_t layerMask,
@@ -178,29 +206,31 @@ void PhysicsScene::GatherFan(const btVector3& origin, btScalar reach, uint32_t l
   PrepareQuery();
   if (gridVersion_ != staticVersion_) RebuildStaticGrid();
   auto consider = [&](const ColliderEntry& entry, const btTransform& pose,
-                      const ShapeBounds& bounds) {
+                      const ShapeBounds& bounds, const ShapeBounds& culling) {
     if (FanReaches(bounds.min, bounds.max, origin, reach) &&
         Accepts(entry, layerMask, hitTriggers)) {
-      out.push_back({&entry, pose, bounds});
+      out.push_back({&entry, pose, bounds, culling});
     }
   };
-  staticGrid_.Query(origin.x() - reach, origin.x() + reach, origin.z() - reach, origin.z() + reach,
-                    [&](const StaticColliderGrid::Item& item) {
-                      consider(*item.entry, item.entry->object->getWorldTransform(), item.bounds);
-                    });
-  // Colliders riding bodies move at every step; there are few, so they are looked at directly
-  auto visitMoving = [&](ColliderEntry& entry, const btTransform& pose) {
-    consider(entry, pose, BoundsOf(entry.geometry, pose));
-  };
-  auto near = [&](const btCollisionObject& object) {
-    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
-    return proxy && FanReaches(proxy->m_aabbMin, proxy->m_aabbMax, origin, reach);
-  };
-  for (auto& body : bodies_) {
-    if (!body->solids.empty() && near(*body->body)) VisitColliders(*body->body, visitMoving);
-    for (ColliderEntry* trigger : body->triggers) {
-      if (near(*trigger->object)) VisitColliders(*trigger->object, visitMoving);
-    }
+  staticGrid_.Query(
+      origin.x() - reach, origin.x() + reach, origin.z() - reach, origin.z() + reach,
+      [&](const StaticColliderGrid::Item& item) {
+        const btCollisionObject& object = *item.entry->object;
+        const btDbvtVolume& leaf =
+            static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf->volume;
+        consider(*item.entry, object.getWorldTransform(), item.bounds, {leaf.Mins(), leaf.Maxs()});
+      });
+  // Colliders riding bodies, in the grid's order as the bodies joined
+  RefreshBodyGrid();
+  const ShapeBounds reachBox{{origin.x() - reach, origin.y(), origin.z() - reach},
+                             {origin.x() + reach, origin.y(), origin.z() + reach}};
+  fanItems_.clear();
+  bodyGrid_.Query(
+      reachBox, [&](uint32_t index, const BodyColliderGrid::Item&) { fanItems_.push_back(index); });
+  std::sort(fanItems_.begin(), fanItems_.end());
+  for (uint32_t index : fanItems_) {
+    const BodyColliderGrid::Item& item = bodyGrid_.items()[index];
+    consider(*item.entry, item.pose, item.bounds, item.bounds);
   }
 }
 

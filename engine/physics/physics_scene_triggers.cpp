@@ -1,5 +1,6 @@
-// Trigger delivery of PhysicsScene: after a step, the collider pairs touching in trigger contacts
-// are compared with the step before and the changes reach the components.
+// Triggers of PhysicsScene: before a step, the collider pairs whose shapes overlap with a trigger
+// on one side and a body on at least one; after the step they are compared with the step
+// before's and the changes reach the components.
 #include <array>
 #include <utility>
 #include <vector>
@@ -7,20 +8,12 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_overlap.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/object_world.h"
 
 namespace engine {
 namespace {
-
-// The collider of one side of a contact; a compound names its child by index
-ColliderEntry* ColliderAt(const ObjectInfo& info, int childIndex) {
-  if (info.collider) return info.collider;
-  const auto& solids = info.body->solids;
-  if (info.body->direct) return solids.front();
-  return childIndex >= 0 && static_cast<size_t>(childIndex) < solids.size() ? solids[childIndex]
-                                                                            : nullptr;
-}
 
 // To the components of the collider's object, and of its body's object when that is another;
 // `receivers` is scratch space
@@ -50,26 +43,53 @@ void SendTrigger(Collider& self, GameObject* bodyObject, Collider& other, bool e
 
 }  // namespace
 
-// Contact points at or below zero distance are real overlaps of the shapes, unlike the
-// broadphase's bounding boxes or Bullet's points kept within the contact threshold
-void PhysicsScene::DeliverTriggers() {
+// Real overlaps of the shapes count, not of their bounding boxes. The pairs are those Bullet's
+// broadphase filter would let meet: layers that collide, not two colliders of one body.
+void PhysicsScene::FindTriggerContacts() {
   std::vector<TriggerPairs::Pair>& touching = touching_;
   touching.clear();
-  const int manifolds = dispatcher_.getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold& manifold = *dispatcher_.getManifoldByIndexInternal(i);
-    const ObjectInfo& a = InfoOf(*manifold.getBody0());
-    const ObjectInfo& b = InfoOf(*manifold.getBody1());
-    if (!a.trigger && !b.trigger) continue;
-    for (int p = 0; p < manifold.getNumContacts(); ++p) {
-      const btManifoldPoint& point = manifold.getContactPoint(p);
-      if (point.getDistance() > 0) continue;
-      ColliderEntry* first = ColliderAt(a, point.m_index0);
-      ColliderEntry* second = ColliderAt(b, point.m_index1);
-      if (first && second) touching.push_back({first, second});
-    }
+  RefreshBodyGrid();
+  if (gridVersion_ != staticVersion_) RebuildStaticGrid();
+  auto collide = [this](int a, int b) { return (matrix_[a] >> b) & 1u; };
+  const std::vector<BodyColliderGrid::Item>& items = bodyGrid_.items();
+  for (uint32_t index = 0; index < items.size(); ++index) {
+    const BodyColliderGrid::Item& item = items[index];
+    if (!item.trigger) continue;
+    bodyGrid_.Query(item.bounds, [&](uint32_t otherIndex, const BodyColliderGrid::Item& other) {
+      if (other.body == item.body) return;
+      // Two triggers meet once, from the first one's side
+      if (other.trigger && otherIndex < index) return;
+      if (collide(item.layer, other.layer) &&
+          ShapesOverlap(item.geometry, item.pose, other.geometry, other.pose)) {
+        touching.push_back({item.entry, other.entry});
+      }
+    });
+    staticGrid_.Query(item.bounds.min.x(), item.bounds.max.x(), item.bounds.min.z(),
+                      item.bounds.max.z(), [&](const StaticColliderGrid::Item& still) {
+                        ColliderEntry& entry = *still.entry;
+                        if (BoundsMeet(item.bounds, still.bounds) &&
+                            collide(item.layer, entry.info.layer) &&
+                            ShapesOverlap(item.geometry, item.pose, entry.geometry,
+                                          entry.object->getWorldTransform())) {
+                          touching.push_back({item.entry, &entry});
+                        }
+                      });
   }
-  const TriggerPairs::Changes& changes = triggerPairs_.Update(touching);
+  // A static trigger meets the solids riding bodies; triggers riding bodies found it above
+  for (const StaticColliderGrid::Item& still : staticTriggers_) {
+    ColliderEntry& trigger = *still.entry;
+    const btTransform& pose = trigger.object->getWorldTransform();
+    bodyGrid_.Query(still.bounds, [&](uint32_t, const BodyColliderGrid::Item& other) {
+      if (!other.trigger && collide(trigger.info.layer, other.layer) &&
+          ShapesOverlap(trigger.geometry, pose, other.geometry, other.pose)) {
+        touching.push_back({&trigger, other.entry});
+      }
+    });
+  }
+}
+
+void PhysicsScene::DeliverTriggers() {
+  const TriggerPairs::Changes& changes = triggerPairs_.Update(touching_);
   if (changes.entered.empty() && changes.exited.empty()) return;
 
   std::vector<TriggerEvent>& events = triggerEvents_;

@@ -50,6 +50,11 @@ struct ShapeBounds {
   btVector3 max;
 };
 ShapeBounds BoundsOf(const ShapeGeometry& geometry, const btTransform& pose);
+// Touching counts as meeting; NaN bounds meet nothing
+inline bool BoundsMeet(const ShapeBounds& a, const ShapeBounds& b) {
+  return a.min.x() <= b.max.x() && a.max.x() >= b.min.x() && a.min.y() <= b.max.y() &&
+         a.max.y() >= b.min.y() && a.min.z() <= b.max.z() && a.max.z() >= b.min.z();
+}
 // Touching counts as overlapping
 bool SphereOverlapsShape(const ShapeGeometry& geometry, const btTransform& pose,
                          const btVector3& center, btScalar radius);

@@ -65,7 +65,7 @@ class PhysicsWorld {
   // trigger callbacks; the world calls this once a frame
   void Simulate(float deltaTime, float fixedDeltaTime);
 
-  // Pairs of colliders whose bounds touch, triggers included (bounded: PhysicsScene)
+  // Pairs of solid colliders whose bounds touch, as Bullet keeps them (bounded: PhysicsScene)
   int overlappingPairs() const;
 
  private:

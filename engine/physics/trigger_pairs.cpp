@@ -2,44 +2,82 @@
 
 #include <algorithm>
 #include <iterator>
-#include <utility>
 
 #include "engine/physics/physics_entries.h"
 
 namespace engine {
 namespace {
 
-bool Before(const TriggerPairs::Pair& a, const TriggerPairs::Pair& b) {
-  if (a.first->id != b.first->id) return a.first->id < b.first->id;
-  return a.second->id < b.second->id;
-}
+constexpr uint32_t kEmpty = ~uint32_t{0};
 
-bool Same(const TriggerPairs::Pair& a, const TriggerPairs::Pair& b) {
-  return a.first == b.first && a.second == b.second;
-}
+// A function object, which the sort inlines
+struct Before {
+  template <class Keyed>
+  bool operator()(const Keyed& a, const Keyed& b) const {
+    return a.firstId != b.firstId ? a.firstId < b.firstId : a.secondId < b.secondId;
+  }
+};
 
 }  // namespace
 
-const TriggerPairs::Changes& TriggerPairs::Update(std::vector<Pair>& touching) {
-  for (Pair& pair : touching) {
-    if (pair.second->id < pair.first->id) std::swap(pair.first, pair.second);
+uint32_t TriggerPairs::Slot(const Keyed& keyed) const {
+  const auto mask = static_cast<uint32_t>(table_.size() - 1);
+  auto slot = static_cast<uint32_t>(
+      ((keyed.firstId * 0x9E3779B97F4A7C15ull) ^ (keyed.secondId * 0xC2B2AE3D27D4EB4Full)) >> 32);
+  for (slot &= mask;; slot = (slot + 1) & mask) {
+    const uint32_t index = table_[slot];
+    if (index == kEmpty) return slot;
+    if (now_[index].firstId == keyed.firstId && now_[index].secondId == keyed.secondId) {
+      return slot;
+    }
   }
-  std::sort(touching.begin(), touching.end(), Before);
-  touching.erase(std::unique(touching.begin(), touching.end(), Same), touching.end());
+}
+
+// The step's pairs go into a hash table; the last step's, walked in order, are kept or have
+// ended; those the table holds beyond them began and are sorted, which is few at a time
+const TriggerPairs::Changes& TriggerPairs::Update(const std::vector<Pair>& touching) {
+  size_t capacity = 16;
+  while (capacity < 2 * touching.size()) capacity *= 2;
+  table_.assign(capacity, kEmpty);
+  now_.clear();
+  for (const Pair& pair : touching) {
+    const uint64_t a = pair.first->id, b = pair.second->id;
+    const Keyed keyed = a < b ? Keyed{a, b, pair} : Keyed{b, a, {pair.second, pair.first}};
+    const uint32_t slot = Slot(keyed);
+    if (table_[slot] != kEmpty) continue;
+    table_[slot] = static_cast<uint32_t>(now_.size());
+    now_.push_back(keyed);
+  }
 
   changes_.entered.clear();
   changes_.exited.clear();
-  std::set_difference(touching.begin(), touching.end(), pairs_.begin(), pairs_.end(),
-                      std::back_inserter(changes_.entered), Before);
-  std::set_difference(pairs_.begin(), pairs_.end(), touching.begin(), touching.end(),
-                      std::back_inserter(changes_.exited), Before);
-  pairs_.swap(touching);
+  continued_.assign(now_.size(), false);
+  kept_.clear();
+  for (const Keyed& keyed : pairs_) {
+    const uint32_t index = table_[Slot(keyed)];
+    if (index == kEmpty) {
+      changes_.exited.push_back(keyed.pair);
+    } else {
+      continued_[index] = true;
+      kept_.push_back(keyed);
+    }
+  }
+  fresh_.clear();
+  for (size_t i = 0; i < now_.size(); ++i) {
+    if (!continued_[i]) fresh_.push_back(now_[i]);
+  }
+  std::sort(fresh_.begin(), fresh_.end(), Before{});
+  for (const Keyed& keyed : fresh_) changes_.entered.push_back(keyed.pair);
+
+  pairs_.clear();
+  std::merge(kept_.begin(), kept_.end(), fresh_.begin(), fresh_.end(), std::back_inserter(pairs_),
+             Before{});
   return changes_;
 }
 
 void TriggerPairs::Forget(const ColliderEntry* collider) {
-  std::erase_if(pairs_, [collider](const Pair& pair) {
-    return pair.first == collider || pair.second == collider;
+  std::erase_if(pairs_, [collider](const Keyed& keyed) {
+    return keyed.pair.first == collider || keyed.pair.second == collider;
   });
 }
 

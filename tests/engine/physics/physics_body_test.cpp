@@ -184,10 +184,11 @@ TEST_F(PhysicsBodies, CrowdMembersDrivenTogetherPushEachOtherApart) {
 TEST_F(PhysicsBodies, APileOnOneSpotKeepsABoundedNumberOfSolidPairs) {
   constexpr int kPile = 220;  // 24,090 pairs if every one were kept
   for (int i = 0; i < kPile; ++i) Crew("crew" + std::to_string(i), {0.0f, 0.0f, 0.0f});
-  Frames(1);
+  // Pairs form as a step starts
+  Steps(1);
   EXPECT_EQ(physics().overlappingPairs(), PhysicsScene::kMaxSolidPairs);
   TriggerLog& log = Record(Box("gate", {0.0f, 1.0f, 0.0f}, {40.0f, 4.0f, 40.0f}, true));
-  Frames(1);
+  Steps(1);
   EXPECT_LE(physics().overlappingPairs(), PhysicsScene::kMaxSolidPairs + kPile);
   const auto entered =
       std::count_if(log.events.begin(), log.events.end(),

@@ -1,11 +1,16 @@
 // Tests for trigger callbacks: enter and exit per collider pair from the shapes' real overlap,
-// no flicker at rest, removal without an exit, and which components receive the callbacks.
+// a packed crowd meeting exactly its neighbours, no flicker at rest, removal without an exit,
+// and which components receive the callbacks.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <glm/geometric.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -55,6 +60,126 @@ TEST_F(PhysicsTriggers, EnterOnlyWhenTheShapesOverlapNotWhenTheirBoundsDo) {
     Steps(3);
     EXPECT_EQ(zoneLog.events, c.enters ? Events{"enter mover"} : Events{});
   }
+}
+
+// Spheres riding bodies and standing still, some triggers, some on layers that ignore each other,
+// packed together, on cell borders and far out; then all moved at once
+TEST_F(PhysicsTriggers, ACrowdOfSpheresMeetsTheNeighboursADistanceCheckFinds) {
+  struct Ball {
+    SphereCollider* collider;
+    TriggerLog* log;
+    bool trigger;
+    bool body;
+    int layer;
+  };
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  physics().IgnoreLayerCollision(8, 9);
+  std::vector<Ball> balls;
+  for (int i = 0; i < 160; ++i) {
+    auto& sphere =
+        Sphere("b" + std::to_string(i), {0.0f, 0.0f, 0.0f}, 0.2f + 0.4f * unit(random), i % 3 != 0);
+    const bool body = i % 7 != 0;
+    if (body) Body(sphere, true);
+    const int layer = i % 11 == 0 ? 8 : (i % 13 == 0 ? 9 : 0);
+    sphere.gameObject().SetLayer(layer);
+    balls.push_back({&sphere, &Record(sphere), sphere.isTrigger(), body, layer});
+  }
+  auto place = [&] {
+    for (size_t i = 0; i < balls.size(); ++i) {
+      glm::vec3 at{6.0f * unit(random), 0.5f * unit(random), 6.0f * unit(random)};
+      // On whole and half units, where the grid's cells meet
+      if (i % 5 == 0) at = glm::round(at * 2.0f) * 0.5f;
+      if (i % 40 == 1) at.x += 1e4f;
+      if (i % 40 == 2) at.z -= 3e6f;
+      // Those without a body stand where they were first put
+      if (balls[i].body || balls[i].collider->transform().position() == glm::vec3(0.0f)) {
+        balls[i].collider->transform().SetPosition(at);
+      }
+    }
+  };
+  using Meetings = std::vector<std::vector<std::string>>;
+  // Who meets whom by the distance of the centres, and how many pairs lie too near the border
+  // to tell
+  auto meetings = [&](int& unclear) {
+    Meetings met(balls.size());
+    unclear = 0;
+    for (size_t i = 0; i < balls.size(); ++i) {
+      for (size_t j = i + 1; j < balls.size(); ++j) {
+        const Ball &a = balls[i], &b = balls[j];
+        if (!(a.trigger || b.trigger) || !(a.body || b.body)) continue;
+        if ((a.layer == 8 && b.layer == 9) || (a.layer == 9 && b.layer == 8)) continue;
+        const float gap =
+            glm::distance(a.collider->transform().position(), b.collider->transform().position()) -
+            a.collider->radius() - b.collider->radius();
+        if (std::abs(gap) < 1e-4f) ++unclear;
+        if (gap > 0) continue;
+        met[i].push_back(b.collider->name());
+        met[j].push_back(a.collider->name());
+      }
+    }
+    return met;
+  };
+  // What each ball's log gained since `from`, as "enter x" / "exit x" sorted
+  auto gained = [&](const std::vector<size_t>& from) {
+    Meetings events(balls.size());
+    for (size_t i = 0; i < balls.size(); ++i) {
+      const auto& log = balls[i].log->events;
+      events[i].assign(log.begin() + static_cast<std::ptrdiff_t>(from[i]), log.end());
+      std::sort(events[i].begin(), events[i].end());
+    }
+    return events;
+  };
+  auto sizes = [&] {
+    std::vector<size_t> counts;
+    for (const Ball& ball : balls) counts.push_back(ball.log->events.size());
+    return counts;
+  };
+  auto changes = [](const Meetings& before, const Meetings& after) {
+    Meetings expected(after.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+      for (const auto& name : after[i]) {
+        if (std::find(before[i].begin(), before[i].end(), name) == before[i].end())
+          expected[i].push_back("enter " + name);
+      }
+      for (const auto& name : before[i]) {
+        if (std::find(after[i].begin(), after[i].end(), name) == after[i].end())
+          expected[i].push_back("exit " + name);
+      }
+      std::sort(expected[i].begin(), expected[i].end());
+    }
+    return expected;
+  };
+  Meetings before(balls.size());
+  int met = 0;
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    place();
+    int unclear = 0;
+    const Meetings now = meetings(unclear);
+    ASSERT_EQ(unclear, 0);
+    const std::vector<size_t> from = sizes();
+    Steps(1);
+    EXPECT_EQ(gained(from), changes(before, now));
+    for (const auto& names : now) met += static_cast<int>(names.size());
+    before = now;
+  }
+  EXPECT_GT(met, 400) << "the crowd is packed enough to meet";
+}
+
+// The body joins where it was made, its collider at the first step, after the move
+TEST_F(PhysicsTriggers, ATriggerWhoseBodyMovedBeforeTheFirstStepIsWhereItsTransformSays) {
+  auto& there = Box("there", {10.0f, 0.0f, 0.0f}, glm::vec3(1.0f), true);
+  auto& thereLog = Record(there);
+  auto& here = Box("here", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f), true);
+  auto& hereLog = Record(here);
+  auto& ball = Sphere("ball", {0.0f, 0.0f, 0.0f}, 0.3f, true);
+  Body(ball, true);
+  ball.transform().SetPosition({10.0f, 0.0f, 0.0f});
+  Steps(1);
+  EXPECT_EQ(thereLog.events, Events{"enter ball"});
+  EXPECT_EQ(hereLog.events, Events{});
+  EXPECT_EQ(physics().OverlapSphere({0.0f, 0.0f, 0.0f}, 0.1f), std::vector<Collider*>{&here});
 }
 
 TEST_F(PhysicsTriggers, ABodyRestingInATriggerEntersExactlyOnce) {
@@ -239,6 +364,25 @@ TEST_F(PhysicsTriggers, IgnoredLayerPairsReportNothing) {
   ball.gameObject().SetLayer(10);
   Steps(1);
   EXPECT_EQ(zoneLog.events, (Events{"enter ball", "exit ball"}));
+}
+
+TEST_F(PhysicsTriggers, ASolidChildOfABodyMeetsTriggersOnItsBodysLayer) {
+  auto& zone = Box("zone", {0.0f, 0.0f, 0.0f}, glm::vec3(4.0f), true);
+  zone.gameObject().SetLayer(8);
+  auto& zoneLog = Record(zone);
+  GameObject& crew = Place("crew", {0.0f, 0.0f, 0.0f});
+  crew.SetLayer(9);
+  crew.AddComponent<Rigidbody>().SetIsKinematic(true);
+  GameObject& arm = world.CreateGameObject("arm", &crew.transform());
+  arm.SetLayer(10);
+  arm.AddComponent<SphereCollider>();
+  physics().IgnoreLayerCollision(8, 10);
+  Steps(1);
+  EXPECT_EQ(zoneLog.events, Events{"enter arm"}) << "the body's layer meets the zone's";
+  physics().IgnoreLayerCollision(8, 10, false);
+  physics().IgnoreLayerCollision(8, 9);
+  Steps(1);
+  EXPECT_EQ(zoneLog.events, (Events{"enter arm", "exit arm"}));
 }
 
 TEST_F(PhysicsTriggers, TheLayersFileSetsItsPairsAndABadPairNamesTheFile) {
