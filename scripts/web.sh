@@ -19,8 +19,11 @@ prefix=$deps/prefix
 jobs=${JOBS:-$(nproc)}
 # Debian's emcc runs its JavaScript optimiser with node, which finds Debian's acorn only here
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-# Without assertions, and -O2 rather than CMake's -O3: the build's time counts in CI
+# Without assertions, and -O2 rather than CMake's -O3: the build's time counts in CI (-O3 made
+# the crowd's frame no faster, docs/web.md)
 release_flags="-O2 -DNDEBUG"
+# The C++ libraries throw and unwind as the game does: WebAssembly's own exceptions
+cxx_flags=-fwasm-exceptions
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then
@@ -82,7 +85,7 @@ cmake_dep() {
   shift 2
   emcmake cmake -S "$source" -B "$deps/build/$name" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS_RELEASE="$release_flags" \
-    -DCMAKE_CXX_FLAGS_RELEASE="$release_flags" -DCMAKE_CXX_FLAGS=-fexceptions \
+    -DCMAKE_CXX_FLAGS_RELEASE="$release_flags" -DCMAKE_CXX_FLAGS="$cxx_flags" \
     -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
   cmake --build "$deps/build/$name" -j"$jobs" >/dev/null
   cmake --install "$deps/build/$name" >/dev/null
@@ -215,14 +218,26 @@ link_headers() {
   done
 }
 
+# C++ libraries built with other flags (the JavaScript-based exceptions of earlier builds) are
+# built again: code of two exception models does not link into one page
+forget_other_cxx_builds() {
+  local mark=$prefix/.cxx-flags
+  [ "$(cat "$mark" 2>/dev/null)" = "$cxx_flags" ] && return
+  rm -rf "$deps/build/bullet" "$deps/build/recast" "$prefix"/lib/libBullet*.a \
+    "$prefix"/lib/libLinearMath.a "$prefix"/lib/libRecast.a "$prefix"/lib/libDetour*.a \
+    "$prefix"/lib/libDebugUtils.a
+}
+
 build_deps() {
   mkdir -p "$deps/src" "$deps/build" "$prefix"
+  forget_other_cxx_builds
   link_headers
   build_sqlite
   build_sdl2
   build_bullet
   build_recast
   build_sdl2_mixer
+  echo "$cxx_flags" >"$prefix/.cxx-flags"
 }
 
 build_game() {

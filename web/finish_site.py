@@ -31,21 +31,19 @@ def write_if_changed(path, data):
 
 
 def compress(path, brotli):
-    for suffix, make in ((".gz", None), (".br", brotli)):
-        packed = path + suffix
-        if suffix == ".br" and not brotli:
-            continue
-        if os.path.isfile(packed) and os.path.getmtime(packed) >= os.path.getmtime(path):
-            continue
-        if make:
-            subprocess.run([make, "--quality=11", "--force", f"--output={packed}", path],
-                           check=True)
-        else:
-            with open(path, "rb") as source:
-                data = source.read()
-            # No name or time in the header: the same file gives the same bytes
-            with open(packed, "wb") as target:
-                target.write(gzip.compress(data, 9, mtime=0))
+    """Writes path.gz, and path.br when brotli is there, unless they are newer than the file."""
+    def stale(packed):
+        return not os.path.isfile(packed) or os.path.getmtime(packed) < os.path.getmtime(path)
+
+    if stale(path + ".gz"):
+        with open(path, "rb") as source:
+            data = source.read()
+        # No name or time in the header: the same file gives the same bytes
+        with open(path + ".gz", "wb") as target:
+            target.write(gzip.compress(data, 9, mtime=0))
+    if brotli and stale(path + ".br"):
+        subprocess.run([brotli, "--quality=11", "--force", f"--output={path}.br", path],
+                       check=True)
 
 
 def main():
@@ -74,7 +72,14 @@ def main():
             write_if_changed(os.path.join(args.site, name), file.read())
     brotli = shutil.which("brotli")
     for name in files + ["service-worker.js"]:
-        compress(os.path.join(args.site, name), brotli)
+        path = os.path.join(args.site, name)
+        if not name.endswith(".png"):
+            compress(path, brotli)
+            continue
+        # Pictures are compressed already; a copy left from an earlier build would be stale
+        for packed in (path + ".gz", path + ".br"):
+            if os.path.isfile(packed):
+                os.remove(packed)
     print(f"web: the page's version is {version}"
           + ("" if brotli else " (no brotli: gzip copies only)"))
     return 0
