@@ -8,8 +8,15 @@
 #include <vector>
 
 #include "app/game_runner.h"
+#include "app/game_script_actions.h"
 #include "app/options.h"
+#include "engine/platform/input_router.h"
 #include "engine/platform/web/web_page.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object_path.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/virtual_joystick.h"
 
 namespace {
 
@@ -52,7 +59,54 @@ void Start() {
   emscripten_set_main_loop(Frame, 0, false);
 }
 
+nlohmann::json Pair(glm::vec2 value) {
+  return nlohmann::json::array({value.x, value.y});
+}
+
+nlohmann::json Locate(std::string_view what) {
+  app::GameScriptActions actions(*runner);
+  if (what == "crowd") {
+    const auto crowd = actions.CrowdPosition();
+    return crowd ? Pair(*crowd) : nlohmann::json();
+  }
+  if (what == "joystick") {
+    const engine::VirtualJoystick* joystick =
+        engine::VirtualJoystick::GetJoystick(runner->world(), engine::InputRouter::kJoystickName);
+    if (!joystick) return {};
+    return {{"held", joystick->IsHeld()},
+            {"axes", Pair(joystick->Axes())},
+            {"origin", Pair(joystick->Origin())},
+            {"radius", joystick->ScreenRadius()}};
+  }
+  if (what.starts_with("object ")) {
+    const auto ground = actions.ObjectPosition(what.substr(7));
+    return ground ? Pair(*ground) : nlohmann::json();
+  }
+  if (!what.starts_with("screen ")) return {};
+  const std::string_view path = what.substr(7);
+  const engine::GameObject* object = engine::FindObjectByPath(runner->world(), path);
+  if (!object || !object->activeInHierarchy()) return {};
+  // A control's middle; a world object's collider as the camera shows it
+  if (const engine::UiLayout layout = engine::RectTransform::LayoutOf(*object); layout.canvas) {
+    const engine::Rect rect = layout.canvasRect();
+    return Pair(
+        layout.canvas->CanvasToScreen({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f}));
+  }
+  glm::vec2 point(0.0f);
+  return actions.ScreenPointOf(path, point).empty() ? Pair(point) : nlohmann::json();
+}
+
 }  // namespace
+
+// The page's hook for where things are, for the browser tests that play with real touches:
+// "crowd" and "object NAME" give ground positions (x, z) in the level, "screen PATH" the screen
+// pixel where a finger presses a control or a world object, "joystick" the joystick's state; a
+// JSON text, null for what is not there
+extern "C" EMSCRIPTEN_KEEPALIVE const char* CrewEscapeLocate(const char* what) {
+  static std::string answer;
+  answer = runner ? Locate(what).dump() : "null";
+  return answer.c_str();
+}
 
 // The page's hook for a picture of what the game shows now (the browser test's), saved as
 // /tmp/screenshot.png; 1 when saved

@@ -51,7 +51,8 @@ void BM_SteeredCrowdFrame(benchmark::State& state) {
   for (auto _ : state) {
     // Circle around so the crowd keeps moving without reaching a wall
     angle += 0.01f;
-    joystick->Drag({std::cos(angle) * joystick->radius, std::sin(angle) * joystick->radius});
+    joystick->Drag(
+        {std::cos(angle) * joystick->ScreenRadius(), std::sin(angle) * joystick->ScreenRadius()});
     world.Step(1.0f / 60.0f);
   }
   const auto& current = *GameController::Instance()->CurrentLevel;

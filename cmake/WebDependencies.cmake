@@ -55,9 +55,12 @@ if(EXISTS "${web_lib}/libSDL2_mixer.a")
     LIBRARIES SDL2_mixer)
 endif()
 
-# C++ exceptions carry the content's errors to where they are reported
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# C++ exceptions carry the content's errors to where they are reported. WebAssembly's own
+# (Debian's emscripten ships the C++ library built for them, libc++-except): emscripten's
+# JavaScript-based ones cost a call into JavaScript around every call that may throw, a
+# quarter of the crowd's frame (docs/web.md)
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # What emscripten 3.1.6's libc++ 13 lacks of C++20 and the game uses: <coroutine>,
 # <memory_resource>, a few std::ranges algorithms, from_chars of floats (web/include/compat)

@@ -59,6 +59,9 @@ void GameController::OnDisable() {
 void GameController::LoadLevel() {
   // The old level goes at once: exactly one level object exists after every load
   if (CurrentLevel) world().DestroyImmediate(&CurrentLevel->gameObject());
+  // The main panel waits for the tap to play with the joystick off, as at the first start: a
+  // finger still steering from the last level (a retry tapped with another) lets go of it
+  SetStateJoystick(false);
   world().messages().Publish(StateScene::Main);
   auto manager = GameManager::Instance();
   // The main panel names the level about to be made

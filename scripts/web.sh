@@ -4,6 +4,8 @@
 #   bash scripts/web.sh serve    the same, then serves the page on http://localhost:8080 (PORT=...)
 #   bash scripts/web.sh test     the same, then plays level 1 in headless Chromium (ctest runs it;
 #                                skipped, exit 77, where emscripten or Chromium is missing)
+#   bash scripts/web.sh test touch    plays levels 1 and 7 with real touches and the mouse
+#   bash scripts/web.sh test offline  plays offline after a first visit, then updates the build
 #   bash scripts/web.sh deps     only the libraries (cached in build-web/deps)
 # The compiled libraries come from Debian's source packages, built for the web once; emscripten's
 # own ports would download.
@@ -17,8 +19,11 @@ prefix=$deps/prefix
 jobs=${JOBS:-$(nproc)}
 # Debian's emcc runs its JavaScript optimiser with node, which finds Debian's acorn only here
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-# Without assertions, and -O2 rather than CMake's -O3: the build's time counts in CI
+# Without assertions, and -O2 rather than CMake's -O3: the build's time counts in CI (-O3 made
+# the crowd's frame no faster, docs/web.md)
 release_flags="-O2 -DNDEBUG"
+# The C++ libraries throw and unwind as the game does: WebAssembly's own exceptions
+cxx_flags=-fwasm-exceptions
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then
@@ -29,8 +34,9 @@ as_root() {
 }
 
 install_missing() {
-  local packages=(emscripten chromium node-acorn dpkg-dev xz-utils tcl python3 fonts-lato
-    nlohmann-json3-dev libglm-dev libcli11-dev libfmt-dev libboost-dev libstb-dev)
+  # brotli compresses the page's files once for the servers; qrencode draws `serve`'s address
+  local packages=(emscripten chromium node-acorn dpkg-dev xz-utils tcl python3 fonts-lato brotli
+    qrencode nlohmann-json3-dev libglm-dev libcli11-dev libfmt-dev libboost-dev libstb-dev)
   local missing=()
   for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -79,7 +85,7 @@ cmake_dep() {
   shift 2
   emcmake cmake -S "$source" -B "$deps/build/$name" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS_RELEASE="$release_flags" \
-    -DCMAKE_CXX_FLAGS_RELEASE="$release_flags" -DCMAKE_CXX_FLAGS=-fexceptions \
+    -DCMAKE_CXX_FLAGS_RELEASE="$release_flags" -DCMAKE_CXX_FLAGS="$cxx_flags" \
     -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
   cmake --build "$deps/build/$name" -j"$jobs" >/dev/null
   cmake --install "$deps/build/$name" >/dev/null
@@ -212,14 +218,26 @@ link_headers() {
   done
 }
 
+# C++ libraries built with other flags (the JavaScript-based exceptions of earlier builds) are
+# built again: code of two exception models does not link into one page
+forget_other_cxx_builds() {
+  local mark=$prefix/.cxx-flags
+  [ "$(cat "$mark" 2>/dev/null)" = "$cxx_flags" ] && return
+  rm -rf "$deps/build/bullet" "$deps/build/recast" "$prefix"/lib/libBullet*.a \
+    "$prefix"/lib/libLinearMath.a "$prefix"/lib/libRecast.a "$prefix"/lib/libDetour*.a \
+    "$prefix"/lib/libDebugUtils.a
+}
+
 build_deps() {
   mkdir -p "$deps/src" "$deps/build" "$prefix"
+  forget_other_cxx_builds
   link_headers
   build_sqlite
   build_sdl2
   build_bullet
   build_recast
   build_sdl2_mixer
+  echo "$cxx_flags" >"$prefix/.cxx-flags"
 }
 
 build_game() {
@@ -229,24 +247,41 @@ build_game() {
     -DCMAKE_CXX_FLAGS_RELEASE="$release_flags" -DCREW_ESCAPE_WEB_PREFIX="$prefix" \
     -DCREW_ESCAPE_TESTS=OFF -DCREW_ESCAPE_BENCH=OFF -DCREW_ESCAPE_WERROR=ON \
     -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 >/dev/null
-  cmake --build "$out/game" --target crew-escape -j"$jobs"
+  cmake --build "$out/game" --target crew-escape-site -j"$jobs"
   echo "web: the page is in $site"
 }
 
+# The address a phone on the same network opens: the machine's first one when serving on all
+the_address() {
+  local host=$1 address=""
+  if [ "$host" = 0.0.0.0 ]; then
+    address=$(hostname -I 2>/dev/null | awk '{print $1}')
+  elif [ "$host" != 127.0.0.1 ]; then
+    address=$host
+  fi
+  echo "${address:-localhost}"
+}
+
 # The development service answers the page's remote configuration and analytics at the page's
-# own origin when the desktop build has it; a plain file server does without them
+# own origin when the desktop build has it; web/serve.py serves the page alone otherwise. Both
+# send the page's files compressed.
 serve() {
   local port=${PORT:-8080} host=${HOST:-0.0.0.0}
   local services=$root/build/tools/services/crew-escape-services
-  echo "web: open http://localhost:$port/ here, or this machine's address on a phone on the" \
-    "same network"
+  local url
+  url="http://$(the_address "$host"):$port/"
+  echo "web: open http://localhost:$port/ here; a phone on the same network opens $url"
+  if command -v qrencode >/dev/null; then
+    echo "web: or points its camera at this code:"
+    qrencode -t ANSIUTF8 -m 2 "$url"
+  fi
   if [ -x "$services" ]; then
     exec "$services" --site "$site" --host "$host" --port "$port" \
       --config "$root/content/remote/RemoteConfigDocument.json" --db "$out/collected.db"
   fi
   echo "web: without build/tools/services/crew-escape-services (scripts/build.sh) the page has" \
     "no remote configuration service or collector"
-  exec python3 -m http.server "$port" --bind "$host" --directory "$site"
+  exec python3 "$root/web/serve.py" "$site" --host "$host" --port "$port"
 }
 
 site=$out/game/site
@@ -254,6 +289,13 @@ command=${1:-build}
 case "$command" in
   build | serve | deps) ;;
   test)
+    case "${2:-playthrough}" in
+      playthrough | touch | offline) ;;
+      *)
+        echo "usage: bash scripts/web.sh test [playthrough|touch|offline]" >&2
+        exit 2
+        ;;
+    esac
     # Where the browser or the compiler is not there, the test says so and is skipped
     missing=()
     command -v emcc >/dev/null || missing+=(emscripten)
@@ -264,7 +306,7 @@ case "$command" in
     fi
     ;;
   *)
-    echo "usage: bash scripts/web.sh [build|serve|test|deps]" >&2
+    echo "usage: bash scripts/web.sh [build|serve|test [playthrough|touch|offline]|deps]" >&2
     exit 2
     ;;
 esac
@@ -274,5 +316,11 @@ build_deps
 build_game
 case "$command" in
   serve) serve ;;
-  test) exec python3 tests/web/browser_test.py "$site" --out "$out/browser-test" ;;
+  test)
+    case "${2:-playthrough}" in
+      playthrough) exec python3 tests/web/browser_test.py "$site" --out "$out/browser-test" ;;
+      touch) exec python3 tests/web/touch_test.py "$site" ;;
+      offline) exec python3 tests/web/offline_test.py "$site" ;;
+    esac
+    ;;
 esac

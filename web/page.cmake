@@ -1,5 +1,6 @@
 # The page: crew-escape.js and .wasm with the content packed beside them in crew-escape.data,
-# and our own index.html (emcc's HTML step needs a minifier Debian lacks), all in <build>/site.
+# and our own index.html (emcc's HTML step needs a minifier Debian lacks), web app manifest,
+# icons and service worker, all in <build>/site (the target crew-escape-site).
 set(CREW_ESCAPE_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 add_executable(crew-escape web_main.cpp)
 target_link_libraries(crew-escape PRIVATE crew_escape_app)
@@ -17,13 +18,19 @@ target_link_options(crew-escape PRIVATE
   "SHELL:--preload-file /usr/share/fonts/truetype/lato/Lato-Black.ttf@/usr/share/fonts/truetype/lato/Lato-Black.ttf"
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sENVIRONMENT=web -sASSERTIONS=0
-  "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']")
+  "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','ccall']")
 file(GLOB_RECURSE packed CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*
      ${CMAKE_SOURCE_DIR}/tests/playthroughs/* ${CMAKE_SOURCE_DIR}/bench/web/*)
 set_property(TARGET crew-escape APPEND PROPERTY LINK_DEPENDS ${packed})
-# Copied again whenever it changes (CMake watches the files it configures)
-configure_file("${CMAKE_SOURCE_DIR}/web/page/index.html" "${CREW_ESCAPE_SITE_DIR}/index.html"
-               COPYONLY)
+# The page's own files with the build's version stamped in, and compressed copies of all
+file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(OUTPUT "${CREW_ESCAPE_SITE_DIR}/.finished"
+  COMMAND Python3::Interpreter "${CMAKE_SOURCE_DIR}/web/finish_site.py"
+          "${CMAKE_SOURCE_DIR}/web/page" "${CREW_ESCAPE_SITE_DIR}"
+  COMMAND ${CMAKE_COMMAND} -E touch "${CREW_ESCAPE_SITE_DIR}/.finished"
+  DEPENDS crew-escape ${page_files} "${CMAKE_SOURCE_DIR}/web/finish_site.py" VERBATIM)
+add_custom_target(crew-escape-site ALL DEPENDS "${CREW_ESCAPE_SITE_DIR}/.finished")
 
 # The page builds its sources in batches (scripts/web.sh sets CMAKE_UNITY_BUILD): emcc compiles
 # far slower than the desktop's compiler, and CI counts the minutes. These files keep helpers

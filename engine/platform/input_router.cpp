@@ -127,7 +127,7 @@ void InputRouter::Update() {
   }
   // Screen y grows downwards while the joystick's vertical axis points up
   glm::vec2 offset(axes->x, -axes->y);
-  joystick_->Drag(HoldOrigin() + offset * joystick_->radius);
+  joystick_->Drag(HoldOrigin() + offset * joystick_->ScreenRadius());
 }
 
 void InputRouter::ForgetLostJoystick() {

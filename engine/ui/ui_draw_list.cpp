@@ -33,7 +33,7 @@ void AddJoysticks(const ObjectWorld& world, std::vector<UiBatch>& batches) {
   UiMesh mesh({0.0f, 0.0f}, {1.0f, 1.0f});
   for (VirtualJoystick* joystick : world.FindObjectsOfType<VirtualJoystick>()) {
     if (!joystick->IsHeld()) continue;
-    float radius = joystick->radius;
+    const float radius = joystick->ScreenRadius();
     glm::vec2 origin = joystick->Origin();
     // The axes point up while screen y grows downwards
     glm::vec2 handle = origin + glm::vec2(joystick->Horizontal(), -joystick->Vertical()) * radius;

@@ -4,6 +4,9 @@
 
 #include "engine/scene/object_world.h"
 
+#include "engine/scene/game_object.h"
+#include "engine/ui/canvas.h"
+
 namespace engine {
 
 VirtualJoystick* JoystickRegistry::Find(std::string_view name) const {
@@ -32,6 +35,15 @@ void VirtualJoystick::OnDestroy() {
   objectWorld().require<JoystickRegistry>().Unregister(*this);
 }
 
+float VirtualJoystick::ScreenRadius() const {
+  // The outermost canvas lays out and scales everything under it
+  const Canvas* root = nullptr;
+  for (const Transform* node = &transform(); node; node = node->parent()) {
+    if (const auto* canvas = node->gameObject()->GetComponent<Canvas>()) root = canvas;
+  }
+  return root ? radius * root->scaleFactor() : radius;
+}
+
 void VirtualJoystick::PointerDown(glm::vec2 screenPosition) {
   if (!isActiveAndEnabled() || held_) return;
   held_ = true;
@@ -42,7 +54,7 @@ void VirtualJoystick::PointerDown(glm::vec2 screenPosition) {
 
 void VirtualJoystick::Drag(glm::vec2 screenPosition) {
   if (!isActiveAndEnabled() || !held_) return;
-  glm::vec2 offset = (screenPosition - origin_) / radius;
+  glm::vec2 offset = (screenPosition - origin_) / ScreenRadius();
   // Screen y grows downwards; the joystick's vertical axis points up
   offset.y = -offset.y;
   float length = glm::length(offset);

@@ -32,7 +32,8 @@ class JoystickRegistry {
 class VirtualJoystick : public Component {
  public:
   std::string joystickName;
-  // Screen pixels of drag for a full deflection
+  // Canvas units of drag for a full deflection: on the screen it scales with the canvas above
+  // it, as the HUD does, so that it keeps its size beside the HUD on any screen and pixel density
   float radius = 120.0f;
 
   CallbackList<> OnPointerDown;
@@ -46,6 +47,8 @@ class VirtualJoystick : public Component {
   float Vertical() const { return axes_.y; }
   glm::vec2 Axes() const { return axes_; }
   bool IsHeld() const { return held_; }
+  // The radius in screen pixels
+  float ScreenRadius() const;
   // Where the press that holds it landed, in screen pixels
   glm::vec2 Origin() const { return origin_; }
 

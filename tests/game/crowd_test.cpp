@@ -45,7 +45,7 @@ class CrowdTest : public GameWorldTest {
   void Hold(glm::vec2 axes, float seconds) {
     if (!joystick->IsHeld()) joystick->PointerDown({0, 0});
     for (int frame = 0; frame < static_cast<int>(seconds * 60.0f + 0.5f); ++frame) {
-      joystick->Drag({axes.x * joystick->radius, -axes.y * joystick->radius});
+      joystick->Drag({axes.x * joystick->ScreenRadius(), -axes.y * joystick->ScreenRadius()});
       Step();
     }
   }
@@ -138,7 +138,7 @@ TEST_F(CrowdTest, WhileAMiniGameIsOpenDragsDoNothingButAReleaseStillStops) {
   world_->messages().Publish(TypeGamePlay::Object);
   const glm::vec3 velocity = Crowd().Body->velocity();
   a.transform().SetPosition(Crowd().transform().position() + glm::vec3(40, 0, 0));
-  joystick->Drag({0, -joystick->radius});
+  joystick->Drag({0, -joystick->ScreenRadius()});
   EXPECT_EQ(Crowd().Body->velocity(), velocity);
   EXPECT_EQ(a.State, StateCrewmate::Select) << "the drag did not reach the followers";
   Release();

@@ -15,7 +15,12 @@
 #include "engine/base/log.h"
 #include "engine/base/message_broker.h"
 #include "engine/base/preferences.h"
+#include "engine/platform/input_router.h"
+#include "engine/render/null_renderer.h"
+#include "engine/scene/object_path.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_draw_list.h"
 #include "engine/ui/virtual_joystick.h"
 #include "game/game_controller.h"
 #include "game_world.h"
@@ -56,8 +61,39 @@ class GameFlowTest : public GameWorldTest {
     return GameManager::Instance()->LevelData->TemplateIndex(Profile().Level);
   }
 
+  // Where a finger presses the middle of the UI object at `path`, in screen pixels
+  glm::vec2 ScreenMiddle(std::string_view path) {
+    const engine::GameObject* object = engine::FindObjectByPath(*world_, path);
+    EXPECT_NE(object, nullptr) << path;
+    if (!object) return {};
+    const engine::UiLayout layout = engine::RectTransform::LayoutOf(*object);
+    const engine::Rect rect = layout.canvasRect();
+    return layout.canvas->CanvasToScreen({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
+  }
+
   std::vector<std::string> messages;
   std::vector<engine::Subscription> subscriptions;
+};
+
+// Input through the router as the window feeds it, a finger at a time
+class GameInputTest : public GameFlowTest {
+ protected:
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      router->Update();
+      Step();
+    }
+  }
+  void Finger(engine::PointerPhase phase, glm::vec2 at, long long finger) {
+    router->HandlePointer({phase, at, finger});
+  }
+  void Tap(glm::vec2 at, long long finger) {
+    Finger(engine::PointerPhase::Down, at, finger);
+    Finger(engine::PointerPhase::Up, at, finger);
+  }
+  glm::vec3 CrowdAt() { return Controller().CurrentLevel->CrowdController->transform().position(); }
+
+  std::unique_ptr<engine::InputRouter> router;
 };
 
 TEST_F(GameFlowTest, FirstStartShowsLevelOneAndPlaysTheFirstTemplate) {
@@ -97,6 +133,79 @@ TEST_F(GameFlowTest, JoystickWaitsForTapToPlayAndGameplayModeSwitchesSteering) {
 
   Controller().SetStateJoystick(false);
   EXPECT_FALSE(joystick->enabled());
+}
+
+TEST_F(GameInputTest, ASecondFingerTappingRetryLetsGoOfTheJoystickTheFirstSteers) {
+  StartGame();
+  router = std::make_unique<engine::InputRouter>(*world_);
+  Tap(ScreenMiddle("MainPanel/Play"), 1);
+  Frames(30);
+  Finger(engine::PointerPhase::Down, {270, 800}, 1);
+  Finger(engine::PointerPhase::Move, {270, 700}, 1);
+  Frames(20);
+  ASSERT_TRUE(Controller().Joystick->IsHeld());
+  Tap(ScreenMiddle("BarRoom/Retry"), 2);
+  EXPECT_TRUE(UIManager::Instance()->MainPanel->IsVisible()) << "the retry reloads the level";
+  EXPECT_FALSE(Controller().Joystick->IsHeld()) << "the main panel waits for the tap to play";
+  EXPECT_FALSE(Controller().IsJoystickMove);
+  // The first finger goes on steering where the crowd stands in the reloaded level
+  const glm::vec3 before = CrowdAt();
+  Finger(engine::PointerPhase::Move, {270, 680}, 1);
+  Frames(120);
+  EXPECT_EQ(CrowdAt(), before) << "the crowd moved on the main panel";
+  EXPECT_EQ(Controller().CurrentLevel->TotalCrewmateSelect, 0);
+  // Played again, the joystick waits for a new press: the old finger still down steers nothing
+  Tap(ScreenMiddle("MainPanel/Play"), 2);
+  Frames(60);
+  EXPECT_FALSE(Controller().Joystick->IsHeld());
+  Finger(engine::PointerPhase::Up, {270, 680}, 1);
+  Finger(engine::PointerPhase::Down, {270, 800}, 3);
+  Frames(1);
+  EXPECT_TRUE(Controller().Joystick->IsHeld());
+}
+
+TEST_F(GameInputTest, TheJoystickKeepsItsSizeBesideTheHudOnEveryScreen) {
+  struct Case {
+    const char* screen;
+    glm::ivec2 pixels;
+  };
+  // The desktop window, a phone at 1x and the same phone at 3x
+  for (const Case& entry : {Case{"540x960", {540, 960}}, Case{"390x844 at 1x", {390, 844}},
+                            Case{"390x844 at 3x", {1170, 2532}}}) {
+    SCOPED_TRACE(entry.screen);
+    world_.reset();
+    MakeWorld();
+    engine::NullRenderer screen(entry.pixels);
+    world_->SetRenderer(&screen);
+    StartGame();
+    router = std::make_unique<engine::InputRouter>(*world_);
+    Tap(ScreenMiddle("MainPanel/Play"), 1);
+    Frames(2);
+    const float hud =
+        engine::FindObjectByPath(*world_, "Canvas")->GetComponent<engine::Canvas>()->scaleFactor();
+    // A full deflection takes as many canvas units as on the desktop, where it takes 120 pixels
+    const float full = 120.0f / 0.5f * hud;
+    const glm::vec2 press(entry.pixels.x * 0.5f, entry.pixels.y * 0.8f);
+    Finger(engine::PointerPhase::Down, press, 1);
+    Finger(engine::PointerPhase::Move, press + glm::vec2(full * 0.5f, 0.0f), 1);
+    Frames(1);
+    EXPECT_NEAR(Controller().Joystick->Horizontal(), 0.5f, 1e-4f);
+    Finger(engine::PointerPhase::Move, press + glm::vec2(0.0f, full), 1);
+    Frames(1);
+    EXPECT_NEAR(Controller().Joystick->Vertical(), -1.0f, 1e-4f);
+    // The ring drawn round the press has the same size: the joystick is drawn last, its disc,
+    // ring, handle and the handle's edge six vertices each
+    const std::vector<engine::UiBatch> drawn = engine::BuildUiDrawList(*world_);
+    ASSERT_FALSE(drawn.empty());
+    ASSERT_GE(drawn.back().vertices.size(), 24u);
+    const engine::UiVertex& ring = drawn.back().vertices[drawn.back().vertices.size() - 18];
+    EXPECT_GT(ring.shape.w, 0.0f);
+    EXPECT_NEAR(ring.shape.x, full, 1e-3f);
+    Finger(engine::PointerPhase::Up, press, 1);
+    router.reset();
+    world_->SetRenderer(nullptr);
+    world_.reset();
+  }
 }
 
 TEST_F(GameFlowTest, TheUiFollowsTheSceneStateAndGameplayMode) {

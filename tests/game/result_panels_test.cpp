@@ -205,7 +205,7 @@ TEST_F(ResultPanelsTest, TheInGameSkipWaitsForAWatchedRewardedVideo) {
       const glm::vec3 before = crowd()->transform().position();
       joystick->PointerDown({0, 0});
       for (int i = 0; i < 20; ++i) {
-        joystick->Drag({0, -joystick->radius});
+        joystick->Drag({0, -joystick->ScreenRadius()});
         Step();
       }
       joystick->PointerUp();

@@ -22,7 +22,10 @@ import tempfile
 import threading
 import zlib
 from functools import partial
-from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
+from http.server import ThreadingHTTPServer
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
+from serve import SiteHandler  # noqa: E402
 
 SKIP = 77
 
@@ -31,11 +34,10 @@ SKIP = 77
 REMOTE_DOCUMENT = b'{"entries": {"interstitial_interval": "45"}}'
 
 
-class PageHandler(SimpleHTTPRequestHandler):
-    """The page's files, the services at the page's origin as crew-escape-services answers
-    them (/config, /collect), and /report, where the page posts the game's end."""
-
-    extensions_map = {**SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+class PageHandler(SiteHandler):
+    """The page's files, compressed as web/serve.py sends them, the services at the page's
+    origin as crew-escape-services answers them (/config, /collect), and /report, where the
+    page posts the game's end."""
 
     def __init__(self, *args, reports, collected, **kwargs):
         self.reports = reports

@@ -1,5 +1,6 @@
-// Draws the game's hand and emoji pictures into a content folder:
-//   crew-escape-pictures content/images
+// Draws the game's hand and emoji pictures into a content folder, and with a second folder the
+// browser page's icons there:
+//   crew-escape-pictures content/images [web/page]
 // The hand pictures' fingertips, which the content gives as their pivots, are printed.
 #include <fmt/format.h>
 
@@ -83,11 +84,33 @@ void PaintScared(const std::filesystem::path& folder) {
   p.image().SavePng(folder / "EmojiScared.png");
 }
 
+// The page's icon (web/page/icon-SIZE.png): a crewmate on the loading screen's navy, drawn on
+// a 512 square and scaled. It keeps inside the middle 80 % that a phone's mask may leave.
+void PaintIcon(int size, const std::filesystem::path& folder) {
+  Painter p(size, size);
+  const float s = static_cast<float>(size) / 512.0f;
+  auto at = [s](float x, float y) { return glm::vec2(x, y) * s; };
+  const glm::vec4 red{0.88f, 0.2f, 0.24f, 1};
+  p.Fill(RoundedBox(at(256, 256), at(256, 256), 0), {0.16f, 0.2f, 0.38f, 1});
+  for (const glm::vec2 star : {glm::vec2(112, 396), glm::vec2(402, 412), glm::vec2(420, 150)}) {
+    p.Fill(Circle(at(star.x, star.y), 9 * s), {1.0f, 0.8f, 0.15f, 1});
+  }
+  p.Fill(RoundedBox(at(158, 262), at(38, 78), 28 * s), red, 9 * s, kInk);
+  p.Fill(Union(RoundedBox(at(266, 262), at(102, 132), 96 * s),
+               Union(RoundedBox(at(214, 134), at(46, 58), 34 * s),
+                     RoundedBox(at(318, 134), at(46, 58), 34 * s))),
+         red, 9 * s, kInk);
+  p.Fill(RoundedBox(at(306, 312), at(78, 46), 46 * s), {0.55f, 0.85f, 0.97f, 1}, 8 * s, kInk);
+  // The visor's shine
+  p.Fill(RoundedBox(at(326, 326), at(34, 12), 12 * s), {1, 1, 1, 0.8f});
+  p.image().SavePng(folder / fmt::format("icon-{}.png", size));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fmt::print(stderr, "usage: crew-escape-pictures FOLDER\n");
+  if (argc != 2 && argc != 3) {
+    fmt::print(stderr, "usage: crew-escape-pictures FOLDER [ICON_FOLDER]\n");
     return 2;
   }
   const std::filesystem::path folder = argv[1];
@@ -100,5 +123,8 @@ int main(int argc, char** argv) {
   PaintPanic(folder);
   PaintAngry(folder);
   PaintScared(folder);
+  if (argc == 3) {
+    for (const int size : {192, 512}) PaintIcon(size, argv[2]);
+  }
   return 0;
 }

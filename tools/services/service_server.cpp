@@ -3,9 +3,12 @@
 #include <fmt/format.h>
 
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 
 #include "tools/services/collect_request.h"
+#include "tools/services/site_files.h"
 
 namespace tools::services {
 namespace {
@@ -33,6 +36,28 @@ CollectAnswer AnswerPost(CollectedEvents& events, const httplib::Request& reques
 }
 
 }  // namespace
+
+bool ServiceServer::SendCompressed(const httplib::Request& request,
+                                   httplib::Response& response) const {
+  // A range of a compressed copy is not a range of the file
+  if (request.method != "GET" || request.has_header("Range")) return false;
+  const std::optional<CompressedFile> found = FindCompressed(
+      options_.siteFolder, request.path, request.get_header_value("Accept-Encoding"));
+  if (!found) return false;
+  std::ifstream file(found->file, std::ios::binary);
+  if (!file) return false;
+  auto body = std::make_shared<std::string>(std::istreambuf_iterator<char>(file),
+                                            std::istreambuf_iterator<char>());
+  response.set_header("Content-Encoding", found->encoding);
+  response.set_header("Vary", "Accept-Encoding");
+  response.set_header("Cache-Control", "no-cache");
+  // Given with its length, the content goes as it is: httplib compresses only bodies it holds
+  response.set_content_provider(body->size(), found->type,
+                                [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                  return sink.write(body->data() + offset, length);
+                                });
+  return true;
+}
 
 ServiceServer::ServiceServer(ServiceOptions options) : options_(std::move(options)) {}
 
@@ -65,8 +90,18 @@ bool ServiceServer::Start() {
     response.set_content(answer.body, answer.contentType);
   });
   if (!options_.siteFolder.empty()) {
-    server_.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
-    if (!server_.set_mount_point("/", options_.siteFolder.string())) {
+    server_.set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+          return SendCompressed(request, response) ? httplib::Server::HandlerResponse::Handled
+                                                   : httplib::Server::HandlerResponse::Unhandled;
+        });
+    for (const char* extension : {"wasm", "webmanifest", "js"}) {
+      server_.set_file_extension_and_mimetype_mapping(
+          extension, SiteContentType(std::string("file.") + extension));
+    }
+    // Checked again at every load: the service worker keeps the page for offline play
+    if (!server_.set_mount_point("/", options_.siteFolder.string(),
+                                 {{"Cache-Control", "no-cache"}})) {
       error_ = fmt::format("{} is not a folder to serve", options_.siteFolder.string());
       return false;
     }

@@ -1,7 +1,8 @@
 // crew-escape-services: GET /config answers the remote-configuration document (the file is read
 // again for every request, so an edit shows at the next game start); POST /collect stores an
 // analytics batch in the SQLite file, whole or not at all (collect_request.h has its answers). With
-// a site folder it serves the browser build's page too, which then reaches both at its own origin.
+// a site folder it serves the browser build's page too, which then reaches both at its own origin,
+// its files compressed where the page's build left compressed copies (site_files.h).
 #pragma once
 
 #include <httplib.h>
@@ -41,6 +42,10 @@ class ServiceServer {
   std::string CollectUrl() const;
 
  private:
+  // Answers a GET of a page file that has a compressed copy the browser takes; false to leave
+  // the request to the file server
+  bool SendCompressed(const httplib::Request& request, httplib::Response& response) const;
+
   ServiceOptions options_;
   std::unique_ptr<CollectedEvents> events_;
   httplib::Server server_;
