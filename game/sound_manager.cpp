@@ -1,7 +1,6 @@
 #include "game/sound_manager.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "actors/level_controller.h"
 #include "core/events/event_manager.h"
@@ -15,13 +14,11 @@ namespace {
 
 constexpr const char* kSource = "SoundManager";
 
-bool Matches(const SoundTrigger& trigger, const nlohmann::ordered_json& line) {
-  if (line.value("event", "") != trigger.event) return false;
+bool Matches(const SoundTrigger& trigger, const engine::LoggedEvent& event) {
+  if (event.name() != trigger.event) return false;
   if (trigger.field.empty()) return true;
-  auto value = line.find(trigger.field);
-  if (value == line.end()) return false;
-  return value->is_string() ? value->get<std::string>() == trigger.equals
-                            : value->dump() == trigger.equals;
+  const engine::EventValue* value = event.Find(trigger.field);
+  return value && value->Reads(trigger.equals);
 }
 
 }  // namespace
@@ -42,8 +39,8 @@ void SoundManager::Awake() {
 void SoundManager::OnEnable() {
   // A world torn down calls no OnDisable: the handle keeps a dead manager from being reached
   engine::Ref<SoundManager> self(this);
-  world().events().AddListener(this, [self](const nlohmann::ordered_json& line) {
-    if (self) self->OnLogged(line);
+  world().events().AddListener(this, [self](const engine::LoggedEvent& event) {
+    if (self) self->OnLogged(event);
   });
   stateScene_ =
       engine::MessageBroker::Default().Subscribe<StateScene>([self](const StateScene& state) {
@@ -83,10 +80,10 @@ void SoundManager::ToggleMute() {
   world().events().Emit("sound_muted", {{"muted", audio.Muted()}});
 }
 
-void SoundManager::OnLogged(const nlohmann::ordered_json& line) {
-  if (!Config || line.value("event", "") == "sound") return;
+void SoundManager::OnLogged(const engine::LoggedEvent& event) {
+  if (!Config || event.name() == "sound") return;
   for (const SoundTrigger& trigger : Config->triggers) {
-    if (!Matches(trigger, line)) continue;
+    if (!Matches(trigger, event)) continue;
     if (trigger.stopMusic) {
       // The stings that end the music end the level: a crowd still steered after a win is
       // silent until the next level starts
