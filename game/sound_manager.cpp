@@ -28,10 +28,11 @@ void SoundManager::Awake() {
   audio.SetMuted(world().prefs().GetInt(kMutedKey, 0) != 0);
   audio.SetVolume(static_cast<float>(std::clamp(world().prefs().GetInt(kVolumeKey, 100), 0, 100)) /
                   100.0f);
-  // Rendered now rather than at the first play, which would stall that frame
+  // Rendered from now on beside the game rather than in this load, which they would hold up by
+  // tens of milliseconds, or at their first play, which would stall that frame
   if (Config) {
     for (const SoundCue& cue : Config->cues) {
-      if (cue.clip) cue.clip->Samples();
+      if (cue.clip) audio.Prepare(*cue.clip);
     }
   }
 }

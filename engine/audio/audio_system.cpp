@@ -114,6 +114,7 @@ void AudioSystem::SetPaused(bool paused) {
 }
 
 void AudioSystem::Update() {
+  renderer_.EndFrame();
   for (Voice& voice : voices_) {
     if (voice.id != 0 && voice.Ended(time_.unscaledTime)) voice = {};
   }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/clip_renderer.h"
 #include "engine/base/ring_buffer.h"
 #include "engine/base/time.h"
 
@@ -49,6 +50,8 @@ class AudioSystem {
   void CloseDevice();
   bool HasDevice() const { return device_ != nullptr; }
 
+  // Renders the clip ahead of its first play, off the main thread (see ClipRenderer)
+  void Prepare(AudioClip& clip) { renderer_.Queue(clip); }
   // 0 when nothing plays: the clip makes no sound, or every voice is busy. A sound beyond the
   // voices is dropped, as a card with every channel busy drops it, and what plays goes on.
   VoiceId Play(AudioClip& clip, float volume, bool loop, std::string_view source);
@@ -71,7 +74,8 @@ class AudioSystem {
 
   // Oldest first
   const RingBuffer<PlayedSound>& Played() const { return played_; }
-  // Forgets the voices that have ended; the world calls it every frame
+  // Forgets the voices that have ended and lets the clips prepared go on rendering; the world
+  // calls it at the end of every frame
   void Update();
 
  private:
@@ -103,6 +107,7 @@ class AudioSystem {
   float volume_ = 1.0f;
   bool muted_ = false;
   RingBuffer<PlayedSound> played_{kRecordLength};
+  ClipRenderer renderer_;
 };
 
 }  // namespace engine

@@ -67,6 +67,28 @@ TEST_F(AudioSystemTest, ASoundPlaysForItsClipsLengthAndIsRecorded) {
   EXPECT_FALSE(audio_.HasDevice()) << "a headless world opens no sound card";
 }
 
+// Prepared clips render beside the game from the frame after; one played before it is ready
+// waits for it (or renders at once) and plays whole, never skipped
+TEST_F(AudioSystemTest, APreparedClipPlaysWholeHoweverSoonItIsPlayed) {
+  AudioClip& tune = AddClip(world_, "Tune", 3.0f);
+  AudioClip& later = AddClip(world_, "Later", 1.0f);
+  audio_.Prepare(beep_);
+  audio_.Prepare(tune);
+  audio_.Prepare(later);
+  EXPECT_NE(audio_.Play(beep_, 1.0f, false, "Tester"), 0u) << "in the frame it was prepared in";
+  StepFor(2 * kAudioStep);
+  const AudioSystem::VoiceId voice = audio_.Play(later, 1.0f, false, "Tester");
+  audio_.PlayMusic(tune, 1.0f, "Tester");
+  EXPECT_EQ(audio_.Music(), &tune);
+  ASSERT_EQ(audio_.Played().size(), 3u);
+  EXPECT_EQ(audio_.Played()[1].clip, "Later");
+  EXPECT_EQ(audio_.Played()[2].clip, "Tune");
+  StepFor(0.95);
+  EXPECT_TRUE(audio_.IsPlaying(voice)) << "for the clip's whole second";
+  StepFor(0.1);
+  EXPECT_FALSE(audio_.IsPlaying(voice));
+}
+
 TEST_F(AudioSystemTest, ALoopPlaysUntilStoppedAndAStoppedSoundIsOver) {
   const AudioSystem::VoiceId loop = audio_.Play(beep_, 1.0f, true, "Tester");
   const AudioSystem::VoiceId once = audio_.Play(beep_, 1.0f, false, "Tester");
