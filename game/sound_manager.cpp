@@ -1,7 +1,6 @@
 #include "game/sound_manager.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "actors/crowd_controller.h"
 #include "actors/level_controller.h"
@@ -16,13 +15,11 @@ namespace {
 
 constexpr const char* kSource = "SoundManager";
 
-bool Matches(const SoundTrigger& trigger, const nlohmann::ordered_json& line) {
-  if (line.value("event", "") != trigger.event) return false;
+bool Matches(const SoundTrigger& trigger, const engine::LoggedEvent& event) {
+  if (event.name() != trigger.event) return false;
   if (trigger.field.empty()) return true;
-  auto value = line.find(trigger.field);
-  if (value == line.end()) return false;
-  return value->is_string() ? value->get<std::string>() == trigger.equals
-                            : value->dump() == trigger.equals;
+  const engine::EventValue* value = event.Find(trigger.field);
+  return value && value->Reads(trigger.equals);
 }
 
 }  // namespace
@@ -32,10 +29,11 @@ void SoundManager::Awake() {
   audio.SetMuted(world().prefs().GetInt(kMutedKey, 0) != 0);
   audio.SetVolume(static_cast<float>(std::clamp(world().prefs().GetInt(kVolumeKey, 100), 0, 100)) /
                   100.0f);
-  // Rendered now rather than at the first play, which would stall that frame
+  // Rendered from now on beside the game rather than in this load, which they would hold up by
+  // tens of milliseconds, or at their first play, which would stall that frame
   if (Config) {
     for (const SoundCue& cue : Config->cues) {
-      if (cue.clip) cue.clip->Samples();
+      if (cue.clip) audio.Prepare(*cue.clip);
     }
   }
 }
@@ -43,8 +41,8 @@ void SoundManager::Awake() {
 void SoundManager::OnEnable() {
   // A world torn down calls no OnDisable: the handle keeps a dead manager from being reached
   engine::Ref<SoundManager> self(this);
-  world().events().AddListener(this, [self](const nlohmann::ordered_json& line) {
-    if (self) self->OnLogged(line);
+  world().events().AddListener(this, [self](const engine::LoggedEvent& event) {
+    if (self) self->OnLogged(event);
   });
   stateScene_ = world().messages().Subscribe<StateScene>([self](const StateScene& state) {
     if (self) self->OnStateScene(state);
@@ -83,10 +81,10 @@ void SoundManager::ToggleMute() {
   world().events().Emit("sound_muted", {{"muted", audio.Muted()}});
 }
 
-void SoundManager::OnLogged(const nlohmann::ordered_json& line) {
-  if (!Config || line.value("event", "") == "sound") return;
+void SoundManager::OnLogged(const engine::LoggedEvent& event) {
+  if (!Config || event.name() == "sound") return;
   for (const SoundTrigger& trigger : Config->triggers) {
-    if (!Matches(trigger, line)) continue;
+    if (!Matches(trigger, event)) continue;
     if (trigger.stopMusic) {
       // The stings that end the music end the level: a crowd still steered after a win is
       // silent until the next level starts

@@ -4,9 +4,9 @@
 // preferences. Every cue played is logged as a `sound` event.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
 #include <string_view>
 
+#include "engine/base/event_log.h"
 #include "engine/base/message_broker.h"
 #include "engine/scene/component.h"
 #include "vocabulary/game_enums.h"
@@ -36,7 +36,7 @@ class SoundManager : public engine::Component {
   }
 
  private:
-  void OnLogged(const nlohmann::ordered_json& line);
+  void OnLogged(const engine::LoggedEvent& event);
   void OnStateScene(StateScene state);
   void OnChangeGold(ChangeGold& event);
   void PlayMusic();

@@ -11,6 +11,9 @@ namespace engine {
 
 class AudioClip;
 
+// The sounds a card plays at once beside the music
+inline constexpr int kSoundChannels = 31;
+
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;

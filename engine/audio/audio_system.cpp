@@ -33,38 +33,53 @@ bool AudioSystem::OpenDevice() {
 
 void AudioSystem::CloseDevice() {
   device_.reset();
-  for (auto& [id, voice] : voices_) voice.channel = -1;
+  for (Voice& voice : voices_) voice.channel = -1;
 }
 
 AudioSystem::VoiceId AudioSystem::Play(AudioClip& clip, float volume, bool loop,
                                        std::string_view source) {
   const double length = clip.Length();
   if (length <= 0.0) return 0;
+  const double now = time_.unscaledTime;
+  const auto free =
+      std::find_if(voices_.begin(), voices_.end(), [now](const Voice& v) { return v.Ended(now); });
+  if (free == voices_.end()) return 0;
   volume = std::clamp(volume, 0.0f, 1.0f);
   const VoiceId id = nextVoice_++;
   const int channel = device_ ? device_->Play(clip, Heard(volume), loop, id) : -1;
-  voices_[id] = {time_.unscaledTime + length, loop, volume, channel};
+  *free = {id, now + length, loop, volume, channel};
   Record(clip, source, loop, false, volume);
   return id;
 }
 
+AudioSystem::Voice* AudioSystem::Find(VoiceId id) {
+  if (id == 0) return nullptr;
+  const auto found =
+      std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+  return found == voices_.end() ? nullptr : &*found;
+}
+
+const AudioSystem::Voice* AudioSystem::Find(VoiceId id) const {
+  return const_cast<AudioSystem*>(this)->Find(id);
+}
+
 void AudioSystem::Stop(VoiceId voice) {
-  auto it = voices_.find(voice);
-  if (it == voices_.end()) return;
-  if (device_) device_->Stop(it->second.channel, voice);
-  voices_.erase(it);
+  Voice* found = Find(voice);
+  if (!found) return;
+  if (device_) device_->Stop(found->channel, voice);
+  *found = {};
 }
 
 bool AudioSystem::IsPlaying(VoiceId voice) const {
-  auto it = voices_.find(voice);
-  return it != voices_.end() && (it->second.loop || time_.unscaledTime < it->second.end);
+  const Voice* found = Find(voice);
+  return found && !found->Ended(time_.unscaledTime);
 }
 
 void AudioSystem::SetVoiceVolume(VoiceId voice, float volume) {
-  auto it = voices_.find(voice);
-  if (it == voices_.end()) return;
-  it->second.volume = std::clamp(volume, 0.0f, 1.0f);
-  if (device_) device_->SetVolume(it->second.channel, voice, Heard(it->second.volume));
+  Voice* found = Find(voice);
+  if (!found) return;
+  found->volume = std::clamp(volume, 0.0f, 1.0f);
+  if (device_) device_->SetVolume(found->channel, voice, Heard(found->volume));
 }
 
 void AudioSystem::PlayMusic(AudioClip& clip, float volume, std::string_view source) {
@@ -99,22 +114,29 @@ void AudioSystem::SetPaused(bool paused) {
 }
 
 void AudioSystem::Update() {
-  std::erase_if(voices_, [this](const auto& entry) {
-    return !entry.second.loop && time_.unscaledTime >= entry.second.end;
-  });
+  renderer_.EndFrame();
+  for (Voice& voice : voices_) {
+    if (voice.id != 0 && voice.Ended(time_.unscaledTime)) voice = {};
+  }
 }
 
 void AudioSystem::Record(const AudioClip& clip, std::string_view source, bool loop, bool music,
                          float volume) {
-  if (played_.size() == kRecordLength) played_.pop_front();
-  played_.push_back(
-      {clip.name(), std::string(source), loop, music, volume, Heard(volume), time_.unscaledTime});
+  PlayedSound& played = played_.Push();
+  played.clip = clip.name();
+  played.source = source;
+  played.loop = loop;
+  played.music = music;
+  played.volume = volume;
+  played.heard = Heard(volume);
+  played.time = time_.unscaledTime;
 }
 
 void AudioSystem::ApplyVolumes() {
   if (!device_) return;
-  for (const auto& [id, voice] : voices_)
-    device_->SetVolume(voice.channel, id, Heard(voice.volume));
+  for (const Voice& voice : voices_) {
+    if (voice.id != 0) device_->SetVolume(voice.channel, voice.id, Heard(voice.volume));
+  }
   device_->SetMusicVolume(Heard(musicVolume_));
 }
 

@@ -1,17 +1,19 @@
 // The world's sound: sound effects on voices, one music channel, a master volume and mute, and a
-// record of what played. The sound card is opened only for a window; without one (headless, or
-// no card) everything works the same and is just not heard. Whether a sound is still playing
-// follows the clip's length in unscaled game time, with or without a card, so the game behaves
-// the same in a window, headless and in tests.
+// record of what played. There are as many voices as the card has channels for sounds, kept in
+// place: playing allocates nothing. The sound card is opened only for a window; without one
+// (headless, or no card) everything works the same and is just not heard. Whether a sound is still
+// playing follows the clip's length in unscaled game time, with or without a card, so the game
+// behaves the same in a window, headless and in tests.
 #pragma once
 
-#include <deque>
-#include <map>
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/clip_renderer.h"
+#include "engine/base/ring_buffer.h"
 #include "engine/base/time.h"
 
 namespace engine {
@@ -48,7 +50,10 @@ class AudioSystem {
   void CloseDevice();
   bool HasDevice() const { return device_ != nullptr; }
 
-  // 0 when nothing can play (a clip that makes no sound)
+  // Renders the clip ahead of its first play, off the main thread (see ClipRenderer)
+  void Prepare(AudioClip& clip) { renderer_.Queue(clip); }
+  // 0 when nothing plays: the clip makes no sound, or every voice is busy. A sound beyond the
+  // voices is dropped, as a card with every channel busy drops it, and what plays goes on.
   VoiceId Play(AudioClip& clip, float volume, bool loop, std::string_view source);
   void Stop(VoiceId voice);
   bool IsPlaying(VoiceId voice) const;
@@ -67,33 +72,42 @@ class AudioSystem {
   // While the application is paused the card is paused too; game time stands still anyway
   void SetPaused(bool paused);
 
-  const std::deque<PlayedSound>& Played() const { return played_; }
-  // Forgets the voices that have ended; the world calls it every frame
+  // Oldest first
+  const RingBuffer<PlayedSound>& Played() const { return played_; }
+  // Forgets the voices that have ended and lets the clips prepared go on rendering; the world
+  // calls it at the end of every frame
   void Update();
 
  private:
   struct Voice {
-    double end;
-    bool loop;
-    float volume;
-    int channel;
+    // 0 for a free voice
+    VoiceId id = 0;
+    double end = 0.0;
+    bool loop = false;
+    float volume = 1.0f;
+    int channel = -1;
+
+    bool Ended(double now) const { return id == 0 || (!loop && now >= end); }
   };
 
   float Heard(float volume) const { return muted_ ? 0.0f : volume * volume_; }
   void Record(const AudioClip& clip, std::string_view source, bool loop, bool music, float volume);
   void ApplyVolumes();
+  Voice* Find(VoiceId id);
+  const Voice* Find(VoiceId id) const;
 
   const Time& time_;
   AudioDeviceOpener openDevice_;
   std::unique_ptr<AudioDevice> device_;
   bool deviceFailureLogged_ = false;
-  std::map<VoiceId, Voice> voices_;
+  std::array<Voice, kSoundChannels> voices_;
   VoiceId nextVoice_ = 1;
   AudioClip* music_ = nullptr;
   float musicVolume_ = 1.0f;
   float volume_ = 1.0f;
   bool muted_ = false;
-  std::deque<PlayedSound> played_;
+  RingBuffer<PlayedSound> played_{kRecordLength};
+  ClipRenderer renderer_;
 };
 
 }  // namespace engine

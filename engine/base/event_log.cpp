@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "engine/base/log.h"
 
@@ -59,6 +60,14 @@ void AppendJson(const nlohmann::ordered_json& value, std::string& out) {
 
 }  // namespace
 
+const EventValue* LoggedEvent::Find(std::string_view key) const {
+  if (IsReserved(key)) return nullptr;
+  for (const EventField& field : fields_) {
+    if (field.key == key) return &field.value;
+  }
+  return nullptr;
+}
+
 EventLog::EventLog(std::function<Clock()> clock) : clock_(std::move(clock)) {}
 
 bool EventLog::Open(const std::filesystem::path& file) {
@@ -87,8 +96,7 @@ void EventLog::SetObserver(std::function<void(const nlohmann::ordered_json&)> ob
   observer_ = std::move(observer);
 }
 
-void EventLog::AddListener(const void* owner,
-                           std::function<void(const nlohmann::ordered_json&)> listener) {
+void EventLog::AddListener(const void* owner, std::function<void(const LoggedEvent&)> listener) {
   listeners_.Add(owner, 0, std::move(listener));
 }
 
@@ -96,37 +104,54 @@ void EventLog::RemoveListener(const void* owner) {
   listeners_.Remove(owner, 0);
 }
 
-void EventLog::Emit(std::string_view event, const nlohmann::ordered_json& fields) {
-  if (!file_ && !observer_ && listeners_.size() == 0) return;
-  nlohmann::ordered_json line = BuildLine(event, fields);
-  if (file_) Write(line);
-  if (observer_) observer_(line);
-  listeners_.Invoke(line);
+void EventLog::Emit(std::string_view event, std::initializer_list<EventField> fields) {
+  if (Receiving()) Deliver(event, std::span(fields.begin(), fields.size()));
 }
 
-nlohmann::ordered_json EventLog::BuildLine(std::string_view event,
-                                           const nlohmann::ordered_json& fields) {
-  Clock now = clock_();
-  nlohmann::ordered_json line = nlohmann::ordered_json::object();
-  line["frame"] = now.frame;
-  line["t"] = RoundToMicroseconds(now.time);
-  line["event"] = event;
+void EventLog::Emit(std::string_view event, const nlohmann::ordered_json& fields) {
+  if (!Receiving()) return;
   if (!fields.is_object()) {
     ReportOnce(
         std::string(event),
         fmt::format("Event '{}' has fields that are not an object: {}", event,
                     fields.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
-    return line;
+    Deliver(event, {});
+    return;
   }
-  for (const auto& [key, value] : fields.items()) {
-    if (IsReserved(key)) {
-      ReportOnce(fmt::format("{}/{}", event, key),
-                 fmt::format("Event '{}' has a field named '{}', which the log sets itself; "
-                             "the field is left out",
-                             event, key));
-      continue;
-    }
-    line[key] = value;
+  std::vector<EventField> view;
+  view.reserve(fields.size());
+  for (auto field = fields.begin(); field != fields.end(); ++field) {
+    view.push_back({field.key(), *field});
+  }
+  Deliver(event, view);
+}
+
+void EventLog::Deliver(std::string_view event, std::span<const EventField> fields) {
+  for (const EventField& field : fields) {
+    if (!IsReserved(field.key)) continue;
+    ReportOnce(fmt::format("{}/{}", event, field.key),
+               fmt::format("Event '{}' has a field named '{}', which the log sets itself; "
+                           "the field is left out",
+                           event, field.key));
+  }
+  if (file_ || observer_) {
+    const nlohmann::ordered_json line = BuildLine(event, fields);
+    if (file_) Write(line);
+    if (observer_) observer_(line);
+  }
+  if (listeners_.size() > 0) listeners_.Invoke(LoggedEvent(event, fields));
+}
+
+nlohmann::ordered_json EventLog::BuildLine(std::string_view event,
+                                           std::span<const EventField> fields) {
+  Clock now = clock_();
+  nlohmann::ordered_json line = nlohmann::ordered_json::object();
+  line["frame"] = now.frame;
+  line["t"] = RoundToMicroseconds(now.time);
+  line["event"] = event;
+  // The first of two fields of one name stays, as in JSON built from a list
+  for (const EventField& field : fields) {
+    if (!IsReserved(field.key)) line.emplace(std::string(field.key), field.value.ToJson());
   }
   return line;
 }

@@ -13,8 +13,8 @@
 namespace engine {
 namespace {
 
-constexpr int kChannels = 32;
 constexpr int kMusicChannel = 0;
+constexpr int kChannels = kSoundChannels + 1;
 
 int MixerVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));

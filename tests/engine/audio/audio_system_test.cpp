@@ -1,6 +1,7 @@
 // Tests for the audio system and sources: what plays is recorded, a sound plays for its clip's
-// length, music keeps to one loop, the master volume and mute reach what is heard, sources stop
-// with their objects, and the sound card opens through SDL or fails once, quietly.
+// length, music keeps to one loop, a sound beyond the voices is dropped, the master volume and mute
+// reach what is heard, sources stop with their objects, and the sound card opens through SDL or
+// fails once, quietly.
 #include "engine/audio/audio_system.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -63,6 +65,28 @@ TEST_F(AudioSystemTest, ASoundPlaysForItsClipsLengthAndIsRecorded) {
   EXPECT_FLOAT_EQ(played.heard, 0.7f);
   EXPECT_NEAR(played.time, 1.0, 1e-6);
   EXPECT_FALSE(audio_.HasDevice()) << "a headless world opens no sound card";
+}
+
+// Prepared clips render beside the game from the frame after; one played before it is ready
+// waits for it (or renders at once) and plays whole, never skipped
+TEST_F(AudioSystemTest, APreparedClipPlaysWholeHoweverSoonItIsPlayed) {
+  AudioClip& tune = AddClip(world_, "Tune", 3.0f);
+  AudioClip& later = AddClip(world_, "Later", 1.0f);
+  audio_.Prepare(beep_);
+  audio_.Prepare(tune);
+  audio_.Prepare(later);
+  EXPECT_NE(audio_.Play(beep_, 1.0f, false, "Tester"), 0u) << "in the frame it was prepared in";
+  StepFor(2 * kAudioStep);
+  const AudioSystem::VoiceId voice = audio_.Play(later, 1.0f, false, "Tester");
+  audio_.PlayMusic(tune, 1.0f, "Tester");
+  EXPECT_EQ(audio_.Music(), &tune);
+  ASSERT_EQ(audio_.Played().size(), 3u);
+  EXPECT_EQ(audio_.Played()[1].clip, "Later");
+  EXPECT_EQ(audio_.Played()[2].clip, "Tune");
+  StepFor(0.95);
+  EXPECT_TRUE(audio_.IsPlaying(voice)) << "for the clip's whole second";
+  StepFor(0.1);
+  EXPECT_FALSE(audio_.IsPlaying(voice));
 }
 
 TEST_F(AudioSystemTest, ALoopPlaysUntilStoppedAndAStoppedSoundIsOver) {
@@ -132,6 +156,35 @@ TEST_F(AudioSystemTest, TheRecordKeepsTheLatestSoundsOnly) {
   }
   ASSERT_EQ(audio_.Played().size(), AudioSystem::kRecordLength);
   EXPECT_NEAR(audio_.Played().back().time, world_.time().unscaledTime, 1e-9);
+}
+
+// As a card with every channel busy: the new sound is not heard, and nothing of it is kept
+TEST_F(AudioSystemTest, WithEveryVoiceBusyANewSoundIsDroppedAndThePlayingOnesGoOn) {
+  std::vector<AudioSystem::VoiceId> voices;
+  const AudioSystem::VoiceId loop = audio_.Play(beep_, 1.0f, true, "Loop");
+  for (int i = 1; i < kSoundChannels; ++i) {
+    voices.push_back(audio_.Play(beep_, 1.0f, false, "Tester"));
+    ASSERT_NE(voices.back(), 0u);
+  }
+  EXPECT_EQ(audio_.Play(beep_, 1.0f, false, "Late"), 0u);
+  EXPECT_EQ(audio_.Played().size(), static_cast<size_t>(kSoundChannels));
+  EXPECT_EQ(audio_.Played().back().source, "Tester");
+  EXPECT_TRUE(audio_.IsPlaying(loop));
+  EXPECT_TRUE(audio_.IsPlaying(voices.front()));
+
+  audio_.Stop(voices.front());
+  const AudioSystem::VoiceId next = audio_.Play(beep_, 1.0f, false, "Next");
+  EXPECT_NE(next, 0u) << "a stopped sound frees its voice";
+  EXPECT_FALSE(audio_.IsPlaying(voices.front()));
+  EXPECT_EQ(audio_.Play(beep_, 1.0f, false, "Late"), 0u);
+
+  StepFor(0.6);
+  EXPECT_FALSE(audio_.IsPlaying(next));
+  EXPECT_TRUE(audio_.IsPlaying(loop)) << "a loop keeps its voice until stopped";
+  for (int i = 1; i < kSoundChannels; ++i) {
+    EXPECT_NE(audio_.Play(beep_, 1.0f, false, "Again"), 0u) << "ended sounds free their voices";
+  }
+  EXPECT_EQ(audio_.Play(beep_, 1.0f, false, "Late"), 0u);
 }
 
 TEST_F(AudioSystemTest, ASourcePlaysItsClipAndStopsWithItsObject) {

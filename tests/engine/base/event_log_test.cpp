@@ -101,6 +101,81 @@ TEST_F(EventLogTest, FractionalFieldsArePrintedInTheirShortestFormAndReadBackThe
   EXPECT_EQ(read["nested"], fields["nested"]);
 }
 
+TEST_F(EventLogTest, FieldsGivenAsAListWriteTheLineTheSameFieldsBuiltAsJsonWrite) {
+  ASSERT_TRUE(log_.Open(file_));
+  const ordered_json params = {{"level", 2}, {"tags", {"a", "b"}}};
+  const std::string name = "Ada";
+  log_.Emit("listed", {{"name", name},
+                       {"count", 3},
+                       {"big", 5000000000ull},
+                       {"below", -2},
+                       {"ratio", 0.1f},
+                       {"half", 0.5},
+                       {"ok", true},
+                       {"none", nullptr},
+                       {"params", params},
+                       {"name", "Bea"}});
+  log_.Emit("listed", ordered_json{{"name", name},
+                                   {"count", 3},
+                                   {"big", 5000000000ull},
+                                   {"below", -2},
+                                   {"ratio", 0.1f},
+                                   {"half", 0.5},
+                                   {"ok", true},
+                                   {"none", nullptr},
+                                   {"params", params},
+                                   {"name", "Bea"}});
+  const std::vector<std::string> lines = ReadLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], lines[1]);
+  EXPECT_EQ(lines[0], R"({"frame":0,"t":0.0,"event":"listed","name":"Ada","count":3,)"
+                      R"("big":5000000000,"below":-2,"ratio":0.10000000149011612,"half":0.5,)"
+                      R"("ok":true,"none":null,"params":{"level":2,"tags":["a","b"]}})")
+      << "the first of two fields of one name stays";
+}
+
+TEST_F(EventLogTest, ListenersReadTheFieldsAsGivenAndNoLineIsBuiltForThem) {
+  int clockReads = 0;
+  EventLog log([&] {
+    ++clockReads;
+    return EventLog::Clock{0, 0.0};
+  });
+  struct Seen {
+    std::string name;
+    std::string kind;
+    bool countReadsTwo = false;
+    bool frameFound = false;
+    bool missingFound = false;
+  };
+  std::vector<Seen> seen;
+  const int owner = 0;
+  log.AddListener(&owner, [&](const LoggedEvent& event) {
+    Seen line;
+    line.name = event.name();
+    if (const EventValue* kind = event.Find("kind")) line.kind = kind->String();
+    const EventValue* count = event.Find("count");
+    line.countReadsTwo = count && count->Reads("2");
+    line.frameFound = event.Find("frame") != nullptr;
+    line.missingFound = event.Find("missing") != nullptr;
+    seen.push_back(line);
+  });
+  log.Emit("imposter_died", {{"kind", "hammer"}, {"count", 2}, {"kind", "second"}});
+  log.Emit("built", ordered_json{{"kind", "json"}, {"count", 2}, {"frame", 9}});
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].name, "imposter_died");
+  EXPECT_EQ(seen[0].kind, "hammer") << "the first of two fields of one name";
+  EXPECT_TRUE(seen[0].countReadsTwo);
+  EXPECT_EQ(seen[1].kind, "json");
+  EXPECT_TRUE(seen[1].countReadsTwo);
+  EXPECT_FALSE(seen[1].frameFound) << "a field the log sets itself is left out";
+  EXPECT_FALSE(seen[0].missingFound);
+  EXPECT_EQ(clockReads, 0) << "no line was built: no file or observer writes it down";
+
+  log.RemoveListener(&owner);
+  log.Emit("unheard", {{"kind", "none"}});
+  EXPECT_EQ(seen.size(), 2u);
+}
+
 TEST_F(EventLogTest, EachLineIsOnDiskBeforeClose) {
   ASSERT_TRUE(log_.Open(file_));
   log_.Emit("first");

@@ -79,8 +79,8 @@ TEST_F(TrackingTest, EveryReportIsInTheQueueFileBeforeTheEventLogShowsIt) {
     return rows;
   };
   std::vector<int64_t> committedAtEachLine;
-  world_->events().AddListener(this, [&](const ordered_json& line) {
-    if (line["event"] == "analytics") committedAtEachLine.push_back(committed());
+  world_->events().AddListener(this, [&](const engine::LoggedEvent& event) {
+    if (event.name() == "analytics") committedAtEachLine.push_back(committed());
   });
   Tracking({TrackerType::Firebase, TrackerType::Facebook});
   TrackingManager::TrackEvent("before_the_social_sdk", "a", 1);  // the social send waits 3 s
