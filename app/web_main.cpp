@@ -89,8 +89,8 @@ nlohmann::json Locate(std::string_view what) {
   // A control's middle; a world object's collider as the camera shows it
   if (const engine::UiLayout layout = engine::RectTransform::LayoutOf(*object); layout.canvas) {
     const engine::Rect rect = layout.canvasRect();
-    return Pair(layout.canvas->CanvasToScreen(
-        {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f}));
+    return Pair(
+        layout.canvas->CanvasToScreen({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f}));
   }
   glm::vec2 point(0.0f);
   return actions.ScreenPointOf(path, point).empty() ? Pair(point) : nlohmann::json();
