@@ -29,8 +29,10 @@ from browser_test import SKIP, find_chromium  # noqa: E402
 from devtools import Browser, DevToolsError  # noqa: E402
 from serve import SiteHandler  # noqa: E402
 
-# The game's arrival distance for a goto (app/script_player.h), in level units
+# The game's arrival distance for a goto (app/script_player.h), and the distance within which
+# the steering eases off, in level units
 ARRIVAL = 0.5
+SLOWING = 2.5
 
 
 class Quiet(SiteHandler):
@@ -70,6 +72,13 @@ class Player:
         self.events += fresh
         return fresh
 
+    def describe(self):
+        """What the game did last, for a failure's message."""
+        self.new_events()
+        last = [line for line in self.events if line.get("event") not in ("sound", "analytics")]
+        return (f"game time {self.game_seconds():.1f} s, last events "
+                f"{json.dumps(last[-4:])}, log {self.page.evaluate('crewEscape.log.slice(-3)')}")
+
     def wait_event(self, test, what, timeout=120, since=0):
         """The first event from the `since`-th on that passes the test."""
         for line in self.events[since:]:
@@ -81,7 +90,7 @@ class Player:
                 if test(line):
                     return line
             time.sleep(0.1)
-        raise Failed(f"{what}: not within {timeout:.0f} s")
+        raise Failed(f"{what}: not within {timeout:.0f} s ({self.describe()})")
 
     def wait_panel(self, panel, after=0):
         return self.wait_event(lambda line: line.get("event") == "panel_shown" and
@@ -108,40 +117,41 @@ class Player:
                                    f"{path} is not on the screen")
         return self.css(point)
 
-    # Input: touch points by id, or the one mouse
-    def _touch(self, kind):
+    # Input: touch points by their number, or the one mouse kept under the finger's number so
+    # that it is let go where it is
+    def _mouse(self, kind, at, held):
+        """`held`: the left button is down during a move, or is the one pressed or let go."""
+        self.page.send("Input.dispatchMouseEvent", {
+            "type": kind, "x": at[0], "y": at[1], "button": "left" if held else "none",
+            "buttons": 1 if held and kind != "mouseReleased" else 0, "clickCount": 1})
+
+    def _touch(self, kind, points):
         self.page.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": [
-            {"x": x, "y": y, "id": finger} for finger, (x, y) in self.fingers.items()]})
+            {"x": x, "y": y, "id": finger} for finger, (x, y) in points.items()]})
 
     def down(self, at, finger=1):
+        self.fingers[finger] = at
         if self.touch:
-            self.fingers[finger] = at
-            self._touch("touchStart")
+            self._touch("touchStart", self.fingers)
         else:
-            self.page.send("Input.dispatchMouseEvent", {
-                "type": "mouseMoved", "x": at[0], "y": at[1], "button": "none"})
-            self.page.send("Input.dispatchMouseEvent", {
-                "type": "mousePressed", "x": at[0], "y": at[1], "button": "left", "buttons": 1,
-                "clickCount": 1})
+            self._mouse("mouseMoved", at, False)
+            self._mouse("mousePressed", at, True)
 
     def move(self, at, finger=1):
+        self.fingers[finger] = at
         if self.touch:
-            self.fingers[finger] = at
-            self._touch("touchMove")
+            self._touch("touchMove", self.fingers)
         else:
-            self.page.send("Input.dispatchMouseEvent", {
-                "type": "mouseMoved", "x": at[0], "y": at[1], "button": "left", "buttons": 1})
+            self._mouse("mouseMoved", at, True)
 
     def up(self, finger=1):
+        at = self.fingers.pop(finger)
         if self.touch:
-            at = self.fingers.pop(finger)
             # A touchEnd lifts the points it lists, the others staying down
-            self.page.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": [
-                {"x": at[0], "y": at[1], "id": finger}]})
-            return at
-        self.page.send("Input.dispatchMouseEvent", {
-            "type": "mouseReleased", "x": 0, "y": 0, "button": "left", "clickCount": 1})
-        return None
+            self._touch("touchEnd", {finger: at})
+        else:
+            self._mouse("mouseReleased", at, True)
+        return at
 
     def tap(self, at, finger=1):
         self.down(at, finger)
@@ -164,23 +174,37 @@ class Player:
         reach = self.full_css()
         started = self.game_seconds()
         since = len(self.events)
+        # Where the object stands now, as the script's goto-object takes it: a crewmate that
+        # joins on the way follows the crowd from then on
+        target = self.locate("object " + goal) if isinstance(goal, str) else goal
+        if target is None:
+            raise Failed(f"{goal} is not in the level")
         while True:
             if until and any(until(line) for line in self.events[since:] + self.new_events()):
                 return
             crowd = self.locate("crowd")
-            target = self.locate("object " + goal) if isinstance(goal, str) else goal
-            if crowd is None or target is None:
-                raise Failed(f"the crowd or {goal} is not in the level")
+            if crowd is None:
+                raise Failed("the crowd is not in the level")
             dx, dz = target[0] - crowd[0], target[1] - crowd[1]
             distance = math.hypot(dx, dz)
             if distance <= ARRIVAL:
                 return
             if self.game_seconds() - started > timeout:
                 raise Failed(f"the crowd did not reach {goal} within {timeout} game seconds "
-                             f"(it is {distance:.1f} away)")
-            # The joystick's vertical axis points up the screen and towards +z
-            self.move([press[0] + dx / distance * reach, press[1] - dz / distance * reach], finger)
+                             f"(it is {distance:.1f} away at {crowd}; the joystick: "
+                             f"{self.locate('joystick')}; the pointer at {self.fingers})")
+            # The joystick's vertical axis points up the screen and towards +z. Full tilt far
+            # off, easing near the goal as a player does: the frames of software drawing are
+            # slow, so the crowd answers a move late and at full tilt would circle the goal
+            tilt = reach * min(1.0, max(0.15, distance / SLOWING))
+            self.move([press[0] + dx / distance * tilt, press[1] - dz / distance * tilt], finger)
             time.sleep(0.03)
+
+    def recruit(self, crewmate, press):
+        """Steers to where the crewmate stands until it joins: once it follows, it may stand
+        on that very spot and keep the crowd from it."""
+        self.steer_to(crewmate, press, until=lambda line: line.get("event") == "crewmate_joined"
+                      and line.get("name") == crewmate)
 
     def recruited(self):
         self.new_events()
@@ -211,7 +235,9 @@ def start_play(player):
 
 
 def finish_level(player, press):
-    player.steer_to("Spaceship", press)
+    # Into the ship's reach, where the crew walks in on its own
+    player.steer_to("Spaceship", press, until=lambda line: line.get("event") in (
+        "crewmate_finished", "spaceship_takeoff"))
     player.wait_event(lambda line: line.get("event") == "spaceship_takeoff",
                       "the spaceship did not take off", 60)
     player.up()
@@ -297,7 +323,7 @@ def level_1_by_touch(browser, base):
     start_play(player)
     a_second_finger_leaves_the_first_alone(player, press)
     for crewmate in ("Crewmate1", "Crewmate2", "Crewmate3"):
-        player.steer_to(crewmate, press)
+        player.recruit(crewmate, press)
     finish_level(player, press)
     check(sorted(set(player.recruited())) == ["Crewmate1", "Crewmate2", "Crewmate3"],
           f"recruited {player.recruited()}")
@@ -316,7 +342,7 @@ def level_7_card_swipe_by_touch(browser, base):
     press = player.press_point()
     player.down(press, 1)
     for crewmate in ("Crewmate1", "Crewmate2", "Crewmate3"):
-        player.steer_to(crewmate, press)
+        player.recruit(crewmate, press)
     # Into the door's volume: the card swipe opens over the level and the crowd stands still
     opened = lambda line: line.get("event") == "minigame_opened"  # noqa: E731
     player.new_events()
@@ -359,7 +385,7 @@ def level_1_by_mouse(browser, base):
     press = player.press_point()
     player.down(press)
     for crewmate in ("Crewmate1", "Crewmate2", "Crewmate3"):
-        player.steer_to(crewmate, press)
+        player.recruit(crewmate, press)
     finish_level(player, press)
     player.page.close()
     return "level 1 by mouse"
